@@ -1,0 +1,118 @@
+#include "engine/core/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+namespace {
+
+std::uint64_t s_changeCounter = 0;
+
+Vec3 SafeDivide(const Vec3& value, const Vec3& by) {
+  auto part = [](float v, float d) { return d == 0.0f ? 0.0f : v / d; };
+  return Vec3(part(value.x, by.x), part(value.y, by.y), part(value.z, by.z));
+}
+
+}  // namespace
+
+void Transform::Touch() { m_changeStamp = ++s_changeCounter; }
+
+void Transform::SetLocalPosition(const Vec3& position) {
+  m_localPosition = position;
+  Touch();
+}
+
+void Transform::SetLocalRotation(const Quat& rotation) {
+  m_localRotation = glm::normalize(rotation);
+  Touch();
+}
+
+void Transform::SetLocalScale(const Vec3& scale) {
+  m_localScale = scale;
+  Touch();
+}
+
+Transform* Transform::Parent() const {
+  SceneObject* parent = m_owner.Parent();
+  return parent ? &parent->GetTransform() : nullptr;
+}
+
+Vec3 Transform::Position() const {
+  const Transform* parent = Parent();
+  return parent ? parent->TransformPoint(m_localPosition) : m_localPosition;
+}
+
+void Transform::SetPosition(const Vec3& position) {
+  const Transform* parent = Parent();
+  SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
+}
+
+Quat Transform::Rotation() const {
+  const Transform* parent = Parent();
+  return parent ? glm::normalize(parent->Rotation() * m_localRotation) : m_localRotation;
+}
+
+void Transform::SetRotation(const Quat& rotation) {
+  const Transform* parent = Parent();
+  SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+}
+
+Vec3 Transform::LossyScale() const {
+  const Transform* parent = Parent();
+  return parent ? parent->LossyScale() * m_localScale : m_localScale;
+}
+
+void Transform::Translate(const Vec3& delta, bool inLocalAxes) {
+  SetPosition(Position() + (inLocalAxes ? Rotation() * delta : delta));
+}
+
+void Transform::Rotate(const Vec3& degrees) { SetLocalRotation(m_localRotation * QuatFromEuler(degrees)); }
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  return Position() + Rotation() * (LossyScale() * local);
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  return SafeDivide(glm::inverse(Rotation()) * (world - Position()), LossyScale());
+}
+
+Mat4 Transform::LocalToWorldMatrix() const {
+  Mat4 m = glm::translate(Mat4(1.0f), Position()) * glm::mat4_cast(Rotation());
+  return glm::scale(m, LossyScale());
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
+  m_owner.SetParent(parent ? &parent->Owner() : nullptr, keepWorldPlacement);
+}
+
+std::size_t Transform::ChildCount() const { return m_owner.Children().size(); }
+
+Transform& Transform::GetChild(std::size_t index) const {
+  return m_owner.Children().at(index)->GetTransform();
+}
+
+Transform* Transform::Find(std::string_view nameOrPath) const {
+  SceneObject* found = m_owner.FindChild(nameOrPath);
+  return found ? &found->GetTransform() : nullptr;
+}
+
+std::size_t Transform::SiblingIndex() const {
+  const SceneObject* parent = m_owner.Parent();
+  if (!parent) return 0;
+  const auto& siblings = parent->Children();
+  for (std::size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i].get() == &m_owner) return i;
+  }
+  return 0;
+}
+
+std::uint64_t Transform::HierarchyStamp() const {
+  std::uint64_t newest = m_changeStamp;
+  for (const Transform* node = Parent(); node; node = node->Parent()) {
+    newest = std::max(newest, node->m_changeStamp);
+  }
+  return newest;
+}
+
+}  // namespace engine
