@@ -1,0 +1,48 @@
+#include "app/RunReport.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace app {
+
+void RunReport::SetFrames(std::uint64_t frames, double simulatedSeconds) {
+  m_json["frames"] = frames;
+  m_json["simulatedSeconds"] = simulatedSeconds;
+}
+
+void RunReport::SetLog(const std::vector<engine::LogRecorder::Line>& lines) {
+  nlohmann::json log = nlohmann::json::array();
+  for (const auto& line : lines) {
+    log.push_back({{"level", engine::LevelName(line.level)}, {"text", line.text}});
+  }
+  m_json["log"] = std::move(log);
+}
+
+void RunReport::SetSection(const std::string& name, nlohmann::json value) { m_json[name] = std::move(value); }
+
+void RunReport::Append(const std::string& name, nlohmann::json value) {
+  if (!m_json.contains(name) || !m_json[name].is_array()) m_json[name] = nlohmann::json::array();
+  m_json[name].push_back(std::move(value));
+}
+
+bool RunReport::WriteTo(const std::filesystem::path& file) const {
+  // Log texts may hold bytes that are not UTF-8 (a bad data file); replace rather than throw.
+  const std::string text = m_json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::filesystem::path temporary = file.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
+      engine::Log::Error("[Report] cannot write the report file {0}", file.string());
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, file, error);
+  if (error) {
+    engine::Log::Error("[Report] cannot write the report file {0}: {1}", file.string(), error.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

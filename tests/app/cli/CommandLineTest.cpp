@@ -1,0 +1,58 @@
+#include <gmock/gmock.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+app::Options Parse(std::vector<std::string> args) {
+  auto result = app::ParseCommandLine(args);
+  EXPECT_TRUE(std::holds_alternative<app::Options>(result))
+      << (std::holds_alternative<app::ParseError>(result) ? std::get<app::ParseError>(result).message : "");
+  return std::holds_alternative<app::Options>(result) ? std::get<app::Options>(result) : app::Options{};
+}
+
+TEST(CommandLineTest, ReadsEveryOption) {
+  const app::Options o =
+      Parse({"--headless", "--seed", "42", "--fixed-dt=0.02", "--frames", "300", "--content", "a", "--content",
+             "b", "--input", "in.json", "--report", "out.json", "--persistent", "data", "--autoplay", "--stages",
+             "3", "--screenshot", "shot.png", "--at-frame", "10", "--scene", "Demo"});
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_DOUBLE_EQ(*o.fixedDt, 0.02);
+  EXPECT_EQ(o.frames, 300u);
+  EXPECT_THAT(o.contentDirs, ::testing::ElementsAre("a", "b"));
+  EXPECT_EQ(o.inputFile, "in.json");
+  EXPECT_EQ(o.reportFile, "out.json");
+  EXPECT_EQ(o.persistentDir, "data");
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(o.stages, 3);
+  EXPECT_EQ(o.screenshotFile, "shot.png");
+  EXPECT_EQ(o.screenshotFrame, 10u);
+  EXPECT_EQ(o.firstScene, "Demo");
+}
+
+TEST(CommandLineTest, BadArgumentsAreClearErrors) {
+  const struct {
+    std::vector<std::string> args;
+    const char* mentions;
+  } cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "12x"}, "12x"},
+      {{"--fixed-dt", "0"}, "--fixed-dt"},
+      {{"--fixed-dt", "nan"}, "--fixed-dt"},
+      {{"--frames", "0"}, "--frames"},
+      {{"--until-seconds", "-3"}, "--until-seconds"},
+      {{"--frames", "10", "--until-seconds", "2"}, "not both"},
+      {{"--stages", "0"}, "--stages"},
+      {{"--headless=yes"}, "--headless=yes"},
+  };
+  for (const auto& c : cases) {
+    auto result = app::ParseCommandLine(c.args);
+    ASSERT_TRUE(std::holds_alternative<app::ParseError>(result)) << c.args[0];
+    EXPECT_THAT(std::get<app::ParseError>(result).message, ::testing::HasSubstr(c.mentions));
+  }
+}
+
+}  // namespace
