@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Objects.h"
+#include "engine/core/SceneObject.h"
+#include "framework/core/SingletonBehaviour.h"
+
+namespace Orvane {
+
+// The debug-window manager of development builds; here it removes its object at creation, after
+// the singleton check.
+class DebugWindowManager : public SingletonBehaviour<DebugWindowManager> {
+ public:
+  void Awake() override {
+    SingletonBehaviour::Awake();
+    engine::Destroy(Owner());
+  }
+
+  engine::Vec2 _WindowPos{0.0f};
+  engine::Vec2 _BaseScreenSize{1080.0f, 1920.0f};
+};
+
+}  // namespace Orvane
