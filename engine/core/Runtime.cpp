@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
+#include "engine/asset/AssetLoader.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -14,8 +15,9 @@ Runtime* s_current = nullptr;
 
 Runtime::Runtime(LoopSettings settings)
     : m_settings(settings), m_appTasks(std::make_unique<TaskRunner>(m_tasks)),
-      m_tweens(std::make_unique<TweenManager>()), m_previous(s_current) {
+      m_tweens(std::make_unique<TweenManager>()), m_assets(std::make_unique<AssetLoader>()), m_previous(s_current) {
   s_current = this;
+  m_assets->AttachTo(*this);
   m_tasks.SetErrorHandler([](const std::string& what) { Log::Error("[Task] {0}", what); });
 }
 

@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class AssetLoader;
 class SceneObject;
 class TweenManager;
 
@@ -93,6 +94,8 @@ class Runtime {
   // The application-wide runner: belongs to no scene and survives scene unloads.
   TaskRunner& AppTasks() { return *m_appTasks; }
   TweenManager& Tweens() { return *m_tweens; }
+  // The asset loader of this runtime; its completions are delivered at the start of each frame.
+  AssetLoader& Assets() { return *m_assets; }
   Random& GetRandom() { return m_random; }
 
   // --- Subsystems (optional; not owned) -----------------------------------------------------
@@ -126,6 +129,7 @@ class Runtime {
   TaskScheduler m_tasks;
   std::unique_ptr<TaskRunner> m_appTasks;
   std::unique_ptr<TweenManager> m_tweens;
+  std::unique_ptr<AssetLoader> m_assets;
   Random m_random;
   std::vector<std::pair<std::string, SceneBuilder>> m_catalog;
   std::vector<std::unique_ptr<Scene>> m_scenes;
