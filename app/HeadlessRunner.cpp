@@ -2,26 +2,25 @@
 
 #include <iostream>
 
-#include "app/RunReport.h"
+#include "app/AppHost.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Log.h"
 
 namespace app {
+namespace {
+constexpr std::uint64_t kDefaultFrames = 600;  // ten seconds at 60 frames per second
+}
 
 int RunHeadless(const Options& options) {
-  engine::LogRecorder recorder;
-  if (options.quiet) engine::Log::SetConsoleLevel(engine::LogLevel::Off);
-  engine::Runtime runtime;
-  const double dt = options.fixedDt.value_or(1.0 / 60.0);
-  const std::uint64_t frames = options.frames.value_or(600);
-  for (std::uint64_t i = 0; i < frames; ++i) runtime.RunFrame(dt);
-  if (options.reportFile) {
-    RunReport report;
-    report.SetFrames(runtime.Clock().frame, runtime.Clock().time);
-    report.SetLog(recorder.Lines());
-    if (!report.WriteTo(*options.reportFile)) return 1;
-  }
-  return 0;
+  Options run = options;
+  if (!run.frames && !run.untilSeconds) run.frames = kDefaultFrames;
+  AppHost host(run, AppHost::Mode::Headless);
+  if (!host.Boot()) return 1;
+  const double dt = run.fixedDt.value_or(1.0 / 60.0);
+  while (!host.ReachedLimit()) host.Frame(dt);
+  const auto& clock = host.Runtime().Clock();
+  std::cout << "squadsurge: ran " << clock.frame << " frames (" << clock.time << " s simulated) of \""
+            << host.FirstSceneName() << "\"\n";
+  return host.FinishReport() ? 0 : 1;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/BackgroundJobs.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -10,8 +11,10 @@ namespace engine {
 void Runtime::RunFrame(double unscaledDelta) {
   AdvanceClock(unscaledDelta);
 
-  // 1. Scene loads and unloads begun in an earlier frame complete; then asset completions, the
-  //    main-thread dispatcher and other start-of-frame pumps.
+  // 1. Background jobs held for this frame (reproducible runs only) finish; scene loads and
+  //    unloads begun in an earlier frame complete; then asset completions, the main-thread
+  //    dispatcher and other start-of-frame pumps.
+  BackgroundJobs::RunPendingAndWait();
   CompleteSceneOperations();
   for (const auto& pump : m_frameStartPumps) pump();
 

@@ -64,9 +64,10 @@ bool Runtime::IsSceneRegistered(std::string_view name) const {
   return std::any_of(m_catalog.begin(), m_catalog.end(), [&](const auto& entry) { return entry.first == name; });
 }
 
-SceneHandle Runtime::LoadSceneNow(std::string_view name) {
+SceneHandle Runtime::LoadSceneNow(std::string_view name, const std::function<void()>& beforeObjects) {
   SceneHandle scene = LoadSceneAsync(name);
-  if (scene) CompleteLoad(*scene);
+  if (beforeObjects) beforeObjects();
+  if (scene && scene->GetState() == Scene::State::Loading) CompleteLoad(*scene);
   std::erase_if(m_pendingScenes, [&](const PendingOperation& op) { return op.scene == scene; });
   return scene;
 }

@@ -68,7 +68,9 @@ class Runtime {
   void RegisterScene(std::string name, SceneBuilder builder);
   bool IsSceneRegistered(std::string_view name) const;
   // Loads a scene now (the first scene of the process); it becomes active if none is.
-  SceneHandle LoadSceneNow(std::string_view name);
+  // `beforeObjects` runs once the scene exists (loading) and before its objects are created:
+  // the place for the process's start-up hooks.
+  SceneHandle LoadSceneNow(std::string_view name, const std::function<void()>& beforeObjects = {});
   // Begins an additive load; the scene exists (state Loading) at once and completes at the
   // start of a later frame. Returns an empty handle, with an error log, for unknown names.
   SceneHandle LoadSceneAsync(std::string_view name);

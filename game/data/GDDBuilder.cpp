@@ -7,7 +7,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/ThreadPool.h"
+#include "engine/platform/BackgroundJobs.h"
 #include "framework/text/JsonText.h"
 #include "framework/text/StringEncoder.h"
 #include "game/data/DataFile.h"
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 GDDBuilder::GDDBuilder(JobRunner runner) : m_runner(std::move(runner)) {
   if (!m_runner) {
-    m_runner = [](std::function<void()> job) { engine::ThreadPool::Shared().Submit(std::move(job)); };
+    m_runner = [](std::function<void()> job) { engine::BackgroundJobs::Submit(std::move(job)); };
   }
 }
 

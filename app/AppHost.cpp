@@ -1,0 +1,123 @@
+#include "app/AppHost.h"
+
+#include "app/DemoComponents.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/platform/WallClock.h"
+#include "game/GameComponents.h"
+#include "engine/asset/AssetLoader.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerAudioDevice.h"
+#include "engine/audio/SilentAudioDevice.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/TouchInput.h"
+#include "engine/platform/BackgroundJobs.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneAssets.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/UiRegistration.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+namespace {
+constexpr int kReferenceWidth = 1080;
+constexpr int kReferenceHeight = 1920;
+}  // namespace
+
+AppHost::AppHost(const Options& options, Mode mode)
+    : m_options(options), m_mode(mode), m_recorder(std::make_unique<engine::LogRecorder>()) {
+  if (options.quiet) engine::Log::SetConsoleLevel(engine::LogLevel::Off);
+  if (mode == Mode::Headless) {
+    // Headless runs are reproducible: the same options give the same frames and the same log.
+    engine::BackgroundJobs::SetMode(engine::BackgroundJobs::Mode::FrameSynchronized);
+    m_audio = std::make_unique<engine::SilentAudioDevice>();
+  } else {
+    m_audio = engine::MixerAudioDevice::Open();
+  }
+  m_touch = std::make_unique<engine::TouchInput>();
+  m_touch->SetScreenSize(kReferenceWidth / 2, kReferenceHeight / 2);
+  m_touch->SetWindowSize(kReferenceWidth / 2, kReferenceHeight / 2);
+  m_ui = std::make_unique<engine::UiSystem>(*m_touch);
+  m_runtime = std::make_unique<engine::Runtime>();
+}
+
+AppHost::~AppHost() {
+  // Scenes go first, while every subsystem their components talk to still exists.
+  m_script.reset();
+  m_runtime->Shutdown();
+  engine::SceneAssets::Reset();
+  m_runtime.reset();
+}
+
+std::string AppHost::FirstSceneName() const {
+  if (m_options.firstScene) return *m_options.firstScene;
+  return m_options.demo ? "Demo" : "GameWorld";
+}
+
+void AppHost::RegisterComponentTypes() {
+  engine::ComponentRegistry& registry = engine::ComponentRegistry::Shared();
+  if (registry.Find<DemoSpin>()) return;  // registered once per process
+  engine::RegisterUiComponents(registry);
+  RegisterGameComponents(registry);
+  RegisterDemoComponents(registry);
+}
+
+bool AppHost::Boot() {
+  engine::Runtime& runtime = *m_runtime;
+  if (m_options.persistentDir) engine::Paths::SetPersistentDataDir(*m_options.persistentDir);
+  for (const std::string& folder : m_options.contentDirs) runtime.Assets().AddOverrideFolder(folder);
+  if (m_options.seed) {
+    runtime.GetRandom().Seed(*m_options.seed);
+    // The game seeds itself from the start-up millisecond; a fixed seed fixes that too.
+    engine::WallClock::SetFixedMillisecond(static_cast<int>(*m_options.seed % 1000));
+  }
+
+  m_audio->AttachTo(runtime);
+  engine::RegisterAudioClipType(runtime.Assets(), *m_audio);
+  runtime.SetInput(m_touch.get());
+  RegisterComponentTypes();
+  engine::SceneAssets::Use(runtime.Assets());
+  const std::size_t scenes = engine::RegisterSceneFolder(runtime, "Scenes");
+  engine::Log::Info("[App] {0} scenes can be loaded", scenes);
+
+  if (m_options.inputFile) {
+    m_script = std::make_unique<engine::ScriptedInput>(*m_touch);
+    m_script->SetTapResolver(m_ui->TapResolver());
+    m_script->SetSnapshotHandler([this](const std::string& name) { TakeSnapshot(name); });
+    if (!m_script->LoadFile(*m_options.inputFile)) return false;
+  }
+
+  const std::string first = FirstSceneName();
+  if (!runtime.IsSceneRegistered(first)) {
+    engine::Log::Error("[App] the first scene \"{0}\" was not found under Scenes/ in the assets", first);
+    return false;
+  }
+  // The start-up hooks run once the first scene exists and before its objects are created.
+  runtime.LoadSceneNow(first, [] { engine::StartupHooks::RunOnce(); });
+  return true;
+}
+
+void AppHost::Frame(double dt) { m_runtime->RunFrame(dt); }
+
+bool AppHost::ReachedLimit() const {
+  const auto& clock = m_runtime->Clock();
+  if (m_options.frames) return clock.frame >= *m_options.frames;
+  if (m_options.untilSeconds) return clock.time + 1e-9 >= *m_options.untilSeconds;
+  return false;
+}
+
+void AppHost::TakeSnapshot(const std::string& name) {
+  m_snapshots[name] = {{"frame", m_runtime->Clock().frame}, {"elements", m_ui->Snapshot()}};
+}
+
+bool AppHost::FinishReport() {
+  if (!m_options.reportFile) return true;
+  m_report.SetFrames(m_runtime->Clock().frame, m_runtime->Clock().time);
+  m_report.SetSection("ui", {{"final", m_ui->Snapshot()}, {"snapshots", m_snapshots}});
+  m_report.SetLog(m_recorder->Lines());
+  return m_report.WriteTo(*m_options.reportFile);
+}
+
+}  // namespace app

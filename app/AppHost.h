@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/RunReport.h"
+
+namespace engine {
+class AudioDevice;
+class LogRecorder;
+class Runtime;
+class ScriptedInput;
+class TouchInput;
+class UiSystem;
+}  // namespace engine
+
+namespace app {
+
+// Everything a run of the game needs, put together in one place for the headless and the
+// windowed runner: the runtime and its subsystems, content folders, the component types and the
+// scenes, scripted input and the report.
+class AppHost {
+ public:
+  enum class Mode { Headless, Windowed };
+
+  AppHost(const Options& options, Mode mode);
+  ~AppHost();
+  AppHost(const AppHost&) = delete;
+  AppHost& operator=(const AppHost&) = delete;
+
+  // Sets everything up and opens the first scene; false (after logging why) when it cannot.
+  bool Boot();
+  // Runs one frame of `dt` seconds.
+  void Frame(double dt);
+  // True once the options' frame or time limit is reached.
+  bool ReachedLimit() const;
+  // Writes the report when one was asked for; false when it could not be written.
+  bool FinishReport();
+
+  engine::Runtime& Runtime() { return *m_runtime; }
+  engine::TouchInput& Touch() { return *m_touch; }
+  engine::UiSystem& Ui() { return *m_ui; }
+  RunReport& Report() { return m_report; }
+  const Options& GetOptions() const { return m_options; }
+  // The scene opened first: --scene, else the demo or the game's resident scene.
+  std::string FirstSceneName() const;
+
+ private:
+  void RegisterComponentTypes();
+  void TakeSnapshot(const std::string& name);
+
+  Options m_options;
+  Mode m_mode;
+  std::unique_ptr<engine::LogRecorder> m_recorder;
+  std::unique_ptr<engine::AudioDevice> m_audio;  // outlives the runtime: shutdown stops sources
+  std::unique_ptr<engine::TouchInput> m_touch;
+  std::unique_ptr<engine::UiSystem> m_ui;
+  std::unique_ptr<engine::Runtime> m_runtime;
+  std::unique_ptr<engine::ScriptedInput> m_script;
+  RunReport m_report;
+  nlohmann::json m_snapshots = nlohmann::json::object();
+};
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#include "game/GameComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "framework/FrameworkComponents.h"
+#include "game/core/GameWorld.h"
+#include "game/core/SerializeGameDef.h"
+
+void SerializeGameDef::Describe(engine::ComponentType<SerializeGameDef>& type) {
+  type.Field("_TargetFrameRate", &SerializeGameDef::_TargetFrameRate)
+      .Field("_FirstSceneName", &SerializeGameDef::_FirstSceneName)
+      .Field("_ScreenFadeTime", &SerializeGameDef::_ScreenFadeTime)
+      .Field("_DefaultBgmVolume", &SerializeGameDef::_DefaultBgmVolume)
+      .Field("_DefaultSeVolume", &SerializeGameDef::_DefaultSeVolume)
+      .Field("_PrivacyPolicyVersion", &SerializeGameDef::_PrivacyPolicyVersion)
+      .Field("_LeftSlideLimit", &SerializeGameDef::_LeftSlideLimit)
+      .Field("_RightSlideLimit", &SerializeGameDef::_RightSlideLimit);
+}
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+  Orvane::RegisterFrameworkComponents(registry);
+  registry.Register<SerializeGameDef>("SerializeGameDef");
+  registry.Register<GameWorld>("GameWorld");
+  GameWorld::RegisterStartupHook();
+}
