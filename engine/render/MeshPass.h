@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/FrameView.h"
+#include "engine/render/SceneLighting.h"
+#include "engine/render/GlProgram.h"
+
+namespace engine {
+
+class GpuMeshCache;
+class MeshRenderer;
+class TextureCache;
+
+// Draws mesh renderers with the lit/unlit mesh shader. Needs a GL context.
+class MeshPass {
+ public:
+  // Null (after an error log) when the shader does not build.
+  static std::unique_ptr<MeshPass> Create();
+
+  // Draws the renderers in order. Opaque: depth-written, no blending. Transparent: alpha
+  // blended, depth-tested without writing. Returns the number of draw calls; renderers outside
+  // the view are skipped.
+  int Draw(const std::vector<MeshRenderer*>& renderers, bool transparent, const FrameView& frame,
+           const SceneLighting& lighting, GpuMeshCache& meshes, TextureCache& textures);
+
+ private:
+  struct Locations {
+    GLint model, viewProjection, normalMatrix, uvTransform, gradientRange;
+    GLint texture, color, color2, useGradient, unlit;
+    GLint lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
+  };
+
+  explicit MeshPass(std::unique_ptr<GlProgram> program);
+  void SetFrameUniforms(const FrameView& frame, const SceneLighting& lighting);
+  bool DrawOne(const MeshRenderer& renderer, GpuMeshCache& meshes, TextureCache& textures);
+
+  std::unique_ptr<GlProgram> m_program;
+  Locations m_at{};
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class WorldText;
+
+// What one frame draws, gathered in one walk over the loaded scenes (active objects, enabled
+// components, in scene order). No GL: tests and the renderer share it.
+struct RenderQueue {
+  Camera* camera = nullptr;  // as Camera::Main() chooses
+  Light* light = nullptr;    // the first enabled light
+  std::vector<MeshRenderer*> opaque;
+  std::vector<MeshRenderer*> transparent;  // back to front once sorted
+  std::vector<MeshRenderer*> shadowCasters;
+  std::vector<WorldText*> texts;
+  std::vector<ParticleSystem*> particles;
+
+  // Walks the current runtime's scenes; empty without a runtime.
+  static RenderQueue Collect();
+  // Orders the transparent renderers from the farthest to the nearest (distance from `eye` to
+  // the centre of their world bounds); equal distances keep scene order.
+  void SortTransparent(const Vec3& eye);
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+# Tests beyond the unit folders. The render test draws real frames, so it needs a display: ctest
+# runs it under Xvfb with Mesa's software GL, or reports it skipped when Xvfb is missing.
+add_executable(test_render ${CMAKE_CURRENT_SOURCE_DIR}/render/RenderSceneTest.cpp
+                           ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
+target_include_directories(test_render PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(test_render PRIVATE engine GTest::gtest)
+set(render_output ${CMAKE_BINARY_DIR}/render_output)
+target_compile_definitions(test_render PRIVATE SQUADSURGE_RENDER_OUTPUT="${render_output}")
+
+find_program(SQUADSURGE_XVFB_RUN xvfb-run)
+if(SQUADSURGE_XVFB_RUN)
+  add_test(NAME render
+           COMMAND ${SQUADSURGE_XVFB_RUN} -a -s "-screen 0 1080x1920x24" $<TARGET_FILE:test_render>)
+  # Mesa's drivers keep a few allocations for the life of the process; LeakSanitizer is told
+  # about those (and only those) in lsan.supp.
+  set_tests_properties(render PROPERTIES
+    LABELS render
+    TIMEOUT 300
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/render/lsan.supp:print_suppressions=0")
+else()
+  add_test(NAME render COMMAND sh -c "echo 'skipped: xvfb-run not installed'; exit 77")
+  set_tests_properties(render PROPERTIES LABELS render SKIP_RETURN_CODE 77)
+endif()
