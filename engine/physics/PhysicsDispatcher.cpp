@@ -1,0 +1,42 @@
+#include "engine/physics/PhysicsDispatcher.h"
+
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+
+#include "engine/physics/ColliderBinding.h"
+#include "engine/physics/ShapeOverlap.h"
+
+namespace engine {
+namespace {
+
+// The collider with its own Bullet object behind a proxy (not a body's compound), or nullptr.
+ColliderBinding* LoneCollider(const btBroadphaseProxy* proxy, const btCollisionObject*& object) {
+  object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (object->getUserIndex() != kColliderObjectTag) return nullptr;
+  return static_cast<ColliderBinding*>(object->getUserPointer());
+}
+
+}  // namespace
+
+PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* configuration, btScalar contactOffset)
+    : btCollisionDispatcher(configuration), m_contactOffset(contactOffset) {
+  setNearCallback(&PhysicsDispatcher::NearCallback);
+}
+
+void PhysicsDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                     const btDispatcherInfo& info) {
+  auto& self = static_cast<PhysicsDispatcher&>(dispatcher);
+  const btCollisionObject* objectA = nullptr;
+  const btCollisionObject* objectB = nullptr;
+  ColliderBinding* a = LoneCollider(pair.m_pProxy0, objectA);
+  ColliderBinding* b = LoneCollider(pair.m_pProxy1, objectB);
+  if (a && b && (a->IsTrigger() || b->IsTrigger())) {
+    const Overlap overlap = TestOverlap(a->shape.geometry, objectA->getWorldTransform(), b->shape.geometry,
+                                        objectB->getWorldTransform(), self.m_contactOffset);
+    if (overlap == Overlap::Touching) self.m_triggerTouches.emplace_back(a, b);
+    if (overlap != Overlap::Unknown) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace engine
