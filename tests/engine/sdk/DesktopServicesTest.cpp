@@ -1,0 +1,66 @@
+#include <gmock/gmock.h>
+
+#include "engine/input/TouchInput.h"
+#include "engine/platform/PlatformTestSupport.h"
+#include "engine/sdk/AdOverlay.h"
+#include "engine/sdk/DesktopServices.h"
+#include "engine/sdk/SdkTestSupport.h"
+#include "engine/sdk/ServiceClients.h"
+
+namespace {
+
+engine::ServiceSettings InstantSettings() {
+  engine::ServiceSettings settings;
+  settings.ads = sdktest::InstantAds();
+  settings.analytics = sdktest::InstantAnalytics();
+  settings.attribution = sdktest::InstantAttribution();
+  return settings;
+}
+
+TEST(DesktopServices, BindsItsClientsWhileItLives) {
+  engine::test::TempDir dataDir;
+  {
+    engine::DesktopServices services(InstantSettings(), {true, std::nullopt, dataDir.Path()});
+    EXPECT_EQ(engine::ServiceClients::AdMediation(), &services.Ads());
+    EXPECT_EQ(engine::ServiceClients::Analytics(), &services.Analytics());
+    EXPECT_EQ(engine::ServiceClients::Attribution(), &services.Attribution());
+    EXPECT_EQ(services.Analytics().EventStorePath().parent_path().parent_path(), dataDir.Path());
+  }
+  EXPECT_EQ(engine::ServiceClients::AdMediation(), nullptr);
+  EXPECT_EQ(engine::ServiceClients::Analytics(), nullptr);
+  EXPECT_EQ(engine::ServiceClients::Attribution(), nullptr);
+}
+
+TEST(DesktopServices, ATouchOnTheCloseControlClosesTheInterstitialAndFramesCloseItHeadless) {
+  engine::test::TempDir dataDir;
+  for (bool headless : {false, true}) {
+    engine::TouchInput touch;  // outlives the services, which leave it when they go
+    touch.SetScreenSize(720, 1280);
+    engine::DesktopServices services(InstantSettings(), {headless, 5u, dataDir.Path()});
+    services.AttachTouchInput(touch);
+    engine::DesktopAdMediation& ads = services.Ads();
+    ads.SetSdkKey("k");
+    ads.InitializeSdk();
+    ASSERT_TRUE(ads.WaitIdle(5.0));
+    ads.LoadInterstitial("inter-unit");
+    ASSERT_TRUE(ads.WaitIdle(5.0));
+    ads.ShowInterstitial("inter-unit", "", "");
+    ASSERT_TRUE(ads.IsInterstitialShowing());
+
+    engine::DrawList2D list;
+    services.OverlaySource()(list);
+    ASSERT_FALSE(list.Items().empty());
+    EXPECT_EQ(list.Items().front().rect.width, 720.0f) << "drawn at the touch input's screen size";
+
+    if (headless) {
+      for (int frame = 0; frame < 3; ++frame) services.AdvanceFrame();
+    } else {
+      const engine::ScreenRect close = engine::InterstitialLayout::For({720.0f, 1280.0f}).close;
+      touch.FingerDown(0, {close.x + close.width / 2, close.y + close.height / 2});
+      touch.BeginFrame();
+    }
+    EXPECT_FALSE(ads.IsInterstitialShowing()) << (headless ? "headless" : "windowed");
+  }
+}
+
+}  // namespace
