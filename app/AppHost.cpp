@@ -17,6 +17,13 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneAssets.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/sdk/DesktopServices.h"
+#include "engine/sdk/SdkRegistration.h"
+#include "engine/sdk/ServiceSettings.h"
+#include "game/services/ServiceRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiSystem.h"
 
@@ -49,6 +56,8 @@ AppHost::~AppHost() {
   m_runtime->Shutdown();
   engine::SceneAssets::Reset();
   m_runtime.reset();
+  m_physics.reset();
+  m_services.reset();
 }
 
 std::string AppHost::FirstSceneName() const {
@@ -60,6 +69,10 @@ void AppHost::RegisterComponentTypes() {
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Shared();
   if (registry.Find<DemoSpin>()) return;  // registered once per process
   engine::RegisterUiComponents(registry);
+  engine::RegisterRenderComponents(registry);
+  engine::RegisterPhysicsComponents(registry);
+  engine::RegisterSdkComponents(registry);
+  RegisterServiceComponents(registry);
   RegisterGameComponents(registry);
   RegisterDemoComponents(registry);
 }
@@ -74,10 +87,20 @@ bool AppHost::Boot() {
     engine::WallClock::SetFixedMillisecond(static_cast<int>(*m_options.seed % 1000));
   }
 
+  engine::DesktopServices::Options serviceOptions;
+  serviceOptions.headless = m_mode == Mode::Headless;
+  serviceOptions.seed = m_options.seed;
+  m_services = std::make_unique<engine::DesktopServices>(engine::ServiceSettings::Shared(), serviceOptions);
+  m_services->AttachTouchInput(*m_touch);
+  runtime.AddFrameStartPump([services = m_services.get()] { services->AdvanceFrame(); });
+
+  m_physics = std::make_unique<engine::PhysicsWorld>();
+  m_physics->AttachTo(runtime);
   m_audio->AttachTo(runtime);
   engine::RegisterAudioClipType(runtime.Assets(), *m_audio);
   runtime.SetInput(m_touch.get());
   RegisterComponentTypes();
+  if (!m_options.demo) RegisterGameStartup();  // the demo runs the engine alone
   engine::SceneAssets::Use(runtime.Assets());
   const std::size_t scenes = engine::RegisterSceneFolder(runtime, "Scenes");
   engine::Log::Info("[App] {0} scenes can be loaded", scenes);

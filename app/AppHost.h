@@ -11,6 +11,8 @@
 
 namespace engine {
 class AudioDevice;
+class PhysicsWorld;
+class DesktopServices;
 class LogRecorder;
 class Runtime;
 class ScriptedInput;
@@ -44,6 +46,8 @@ class AppHost {
   engine::Runtime& Runtime() { return *m_runtime; }
   engine::TouchInput& Touch() { return *m_touch; }
   engine::UiSystem& Ui() { return *m_ui; }
+  // The desktop stand-ins of the ad, analytics and attribution services (after Boot).
+  engine::DesktopServices& Services() { return *m_services; }
   RunReport& Report() { return m_report; }
   const Options& GetOptions() const { return m_options; }
   // The scene opened first: --scene, else the demo or the game's resident scene.
@@ -59,6 +63,8 @@ class AppHost {
   std::unique_ptr<engine::AudioDevice> m_audio;  // outlives the runtime: shutdown stops sources
   std::unique_ptr<engine::TouchInput> m_touch;
   std::unique_ptr<engine::UiSystem> m_ui;
+  std::unique_ptr<engine::PhysicsWorld> m_physics;  // colliders leave it as the scenes go
+  std::unique_ptr<engine::DesktopServices> m_services;  // its frame pump runs while the runtime lives
   std::unique_ptr<engine::Runtime> m_runtime;
   std::unique_ptr<engine::ScriptedInput> m_script;
   RunReport m_report;

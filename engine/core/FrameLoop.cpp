@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/BackgroundJobs.h"
+#include "engine/platform/MainThreadDispatcher.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -12,10 +13,11 @@ void Runtime::RunFrame(double unscaledDelta) {
   AdvanceClock(unscaledDelta);
 
   // 1. Background jobs held for this frame (reproducible runs only) finish; scene loads and
-  //    unloads begun in an earlier frame complete; then asset completions, the main-thread
-  //    dispatcher and other start-of-frame pumps.
+  //    unloads begun in an earlier frame complete; then the main-thread dispatcher (work that
+  //    other threads handed back), asset completions and other start-of-frame pumps.
   BackgroundJobs::RunPendingAndWait();
   CompleteSceneOperations();
+  MainThreadDispatcher::Shared().Drain();
   for (const auto& pump : m_frameStartPumps) pump();
 
   // 2. This frame's input.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the scene loader's fuzzer with clang-14 and runs it for a bounded number of inputs over
-# the seed corpus (tests/data/scene, and the scene and prefab files of assets/).
+# Builds the data readers' fuzzers with clang-14 and runs each for a bounded number of inputs over
+# its seed corpus (scene and prefab files, user-data samples, the stage table).
 #   tests/fuzz/run.sh [runs]         runs defaults to 50000
 #   SQUADSURGE_FUZZ_BUILD=dir        build directory (default: build-fuzz at the repository root)
 # Exits non-zero when the fuzzer finds a crash (the input is kept under <build>/artifacts).
@@ -13,7 +13,7 @@ if ! [[ "$runs" =~ ^[0-9]+$ ]]; then
 fi
 if ! command -v clang++-14 >/dev/null 2>&1; then
   echo "skipped: clang-14 not installed"
-  exit 0
+  exit 77
 fi
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -34,27 +34,37 @@ if ! cmake --build "$build" >"$build/build.log" 2>&1; then
   exit 1
 fi
 
-# The fuzzer writes new inputs into the working corpus and may rewrite files there, so the seeds
-# are copied in rather than read from the source tree.
-corpus="$build/corpus"
-artifacts="$build/artifacts"
-mkdir -p "$corpus" "$artifacts"
-while IFS= read -r -d '' file; do
-  relative="${file#"$repo"/}"
-  cp "$file" "$corpus/seed-${relative//\//-}"
-done < <(find "$repo/tests/data/scene" "$repo/assets" -type f \( -name '*.scene' -o -name '*.prefab' \) -print0 2>/dev/null)
+# Runs one fuzzer over a working copy of its seeds (the fuzzer writes new inputs into its corpus
+# and may rewrite files there, so seeds are copied rather than read from the source tree).
+#   fuzz NAME FIND-ARGS...
+failures=0
+fuzz() {
+  local name="$1"
+  shift
+  local corpus="$build/corpus-$name" artifacts="$build/artifacts-$name" log="$build/$name.log"
+  mkdir -p "$corpus" "$artifacts"
+  while IFS= read -r -d '' file; do
+    relative="${file#"$repo"/}"
+    cp "$file" "$corpus/seed-${relative//\//-}"
+  done < <(find "$@" -print0 2>/dev/null)
+  "$build/$name" -runs="$runs" -max_len=65536 -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1
+  local status=$?
+  local done_line coverage
+  done_line="$(grep -E '^Done [0-9]+ runs' "$log" | tail -n 1)"
+  coverage="$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n 1)"
+  if [ "$status" -ne 0 ]; then
+    local crash
+    crash="$(ls -t "$artifacts" 2>/dev/null | head -n 1)"
+    grep -E 'ERROR: |SUMMARY: ' "$log" | head -n 5 >&2
+    echo "fuzz $name: FAILED after ${runs} runs requested (exit $status)${crash:+, input kept in $artifacts/$crash}; log: $log"
+    failures=$((failures + 1))
+    return
+  fi
+  echo "fuzz $name: ok, ${done_line:-no summary} (${coverage:-no coverage figures}), corpus $(ls "$corpus" | wc -l) files"
+}
 
-log="$build/fuzz.log"
-"$build/FuzzSceneLoader" -runs="$runs" -max_len=65536 -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
-  -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1
-status=$?
-
-done_line="$(grep -E '^Done [0-9]+ runs' "$log" | tail -n 1)"
-coverage="$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n 1)"
-if [ "$status" -ne 0 ]; then
-  crash="$(ls -t "$artifacts" 2>/dev/null | head -n 1)"
-  grep -E 'ERROR: |SUMMARY: ' "$log" | head -n 5 >&2
-  echo "fuzz: FAILED after ${runs} runs requested (exit $status)${crash:+, input kept in $artifacts/$crash}; log: $log"
-  exit 1
-fi
-echo "fuzz: ok, ${done_line:-no summary} (${coverage:-no coverage figures}), corpus $(ls "$corpus" | wc -l) files"
+fuzz FuzzSceneLoader "$repo/tests/data/scene" "$repo/assets" -type f \( -name '*.scene' -o -name '*.prefab' \)
+fuzz FuzzUserData "$repo/tests/data/userdata" -type f -name '*.json'
+fuzz FuzzStageTable "$repo/assets/GameData" -type f -name '*.json'
+[ "$failures" -eq 0 ]
