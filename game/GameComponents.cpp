@@ -20,5 +20,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   Orvane::RegisterFrameworkComponents(registry);
   registry.Register<SerializeGameDef>("SerializeGameDef");
   registry.Register<GameWorld>("GameWorld");
-  GameWorld::RegisterStartupHook();
 }
+
+void RegisterGameStartup() { GameWorld::RegisterStartupHook(); }
