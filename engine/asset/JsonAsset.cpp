@@ -1,40 +1,13 @@
 #include "engine/asset/JsonAsset.h"
 
+#include "engine/platform/JsonNesting.h"
+
 #include <exception>
 #include <optional>
 #include <string_view>
 
 namespace engine {
 namespace {
-
-// The byte offset where nesting first goes deeper than maxDepth, if it does. Brackets inside
-// strings do not count. Scanned before parsing so a hostile file never reaches the parser's stack.
-std::optional<std::size_t> FindTooDeep(std::string_view text, std::size_t maxDepth) {
-  std::size_t depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > maxDepth) {
-        return i;
-      }
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;  // unbalanced closers are left for the parser to report
-    }
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -46,9 +19,9 @@ std::shared_ptr<const JsonAsset> DecodeJsonAsset(const std::string& bytes, const
             std::to_string(JsonAsset::kMaxBytes) + ")";
     return nullptr;
   }
-  if (std::optional<std::size_t> at = FindTooDeep(bytes, JsonAsset::kMaxDepth)) {
+  if (const std::size_t at = FindExcessNesting(bytes, JsonAsset::kMaxDepth); at != std::string_view::npos) {
     error = where + " nests deeper than " + std::to_string(JsonAsset::kMaxDepth) + " levels (at byte " +
-            std::to_string(*at) + ")";
+            std::to_string(at) + ")";
     return nullptr;
   }
   try {

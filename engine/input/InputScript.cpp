@@ -1,5 +1,7 @@
 #include "engine/input/InputScript.h"
 
+#include "engine/platform/JsonNesting.h"
+
 #include <fmt/core.h>
 
 #include <cmath>
@@ -10,31 +12,6 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
-
-// Nesting depth of the raw text, found without recursion so that a hostile file cannot
-// overflow the stack before the parser even sees it.
-int NestingDepth(std::string_view text) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-      continue;
-    }
-    if (c == '"')
-      inString = true;
-    else if (c == '[' || c == '{')
-      deepest = std::max(deepest, ++depth);
-    else if (c == ']' || c == '}')
-      --depth;
-  }
-  return deepest;
-}
 
 // A reason why a value is wrong, empty when it is fine.
 using Problem = std::string;
@@ -219,7 +196,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view json, const std::
     error = fmt::format("{}: larger than {} bytes", where, kMaxBytes);
     return std::nullopt;
   }
-  if (NestingDepth(json) > kMaxDepth) {
+  if (FindExcessNesting(json, static_cast<std::size_t>(kMaxDepth)) != std::string_view::npos) {
     error = fmt::format("{}: nested deeper than {} levels", where, kMaxDepth);
     return std::nullopt;
   }

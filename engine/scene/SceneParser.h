@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/JsonNesting.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -29,8 +31,5 @@ std::shared_ptr<const SceneDocument> ParseSceneDocument(std::string_view text, c
                                                         DocumentKind kind, const ComponentRegistry& registry,
                                                         std::string& error);
 
-// The byte offset where `text` nests arrays and objects deeper than maxDepth, or npos. Brackets
-// inside strings do not count.
-std::size_t FindExcessNesting(std::string_view text, std::size_t maxDepth);
 
 }  // namespace engine

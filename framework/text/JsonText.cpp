@@ -1,40 +1,13 @@
 #include "framework/text/JsonText.h"
 
+#include "engine/platform/JsonNesting.h"
+
 #include <algorithm>
 #include <exception>
 #include <limits>
 
 namespace Orvane {
 namespace {
-
-// Deepest bracket nesting outside strings; stops counting once past the limit.
-int NestingDepth(std::string_view text, int limit) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
-    } else if (c == ']' || c == '}') {
-      --depth;  // unbalanced text is the parser's to report
-    }
-  }
-  return deepest;
-}
 
 }  // namespace
 
@@ -44,7 +17,7 @@ std::optional<nlohmann::ordered_json> JsonText::Parse(std::string_view text, std
             " byte limit";
     return std::nullopt;
   }
-  if (NestingDepth(text, kMaxDepth) > kMaxDepth) {
+  if (engine::FindExcessNesting(text, static_cast<std::size_t>(kMaxDepth)) != std::string_view::npos) {
     error = "the values are nested deeper than " + std::to_string(kMaxDepth) + " levels";
     return std::nullopt;
   }
