@@ -4,6 +4,7 @@
 #include "framework/FrameworkComponents.h"
 #include "game/core/GameWorld.h"
 #include "game/core/SerializeGameDef.h"
+#include "game/ui/WindowComponents.h"
 
 void SerializeGameDef::Describe(engine::ComponentType<SerializeGameDef>& type) {
   type.Field("_TargetFrameRate", &SerializeGameDef::_TargetFrameRate)
@@ -20,6 +21,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   Orvane::RegisterFrameworkComponents(registry);
   registry.Register<SerializeGameDef>("SerializeGameDef");
   registry.Register<GameWorld>("GameWorld");
+  RegisterWindowComponents(registry);
 }
 
 void RegisterGameStartup() { GameWorld::RegisterStartupHook(); }
