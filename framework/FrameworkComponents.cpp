@@ -2,6 +2,9 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/debug/DebugOnlyObject.h"
+#include "framework/decor/DecorComponents.h"
+#include "framework/effect/EffectComponents.h"
+#include "framework/ui/FrameworkUiComponents.h"
 #include "framework/debug/DebugWindowManager.h"
 #include "framework/scene/SceneManager.h"
 #include "framework/sound/SoundManager.h"
@@ -26,6 +29,9 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   registry.Register<DebugWindowManager>("DebugWindowManager")
       .Field("_WindowPos", &DebugWindowManager::_WindowPos)
       .Field("_BaseScreenSize", &DebugWindowManager::_BaseScreenSize);
+  RegisterEffectComponents(registry);
+  RegisterFrameworkUiComponents(registry);
+  RegisterDecorComponents(registry);
 }
 
 }  // namespace Orvane
