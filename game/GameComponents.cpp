@@ -4,6 +4,8 @@
 #include "framework/FrameworkComponents.h"
 #include "game/core/GameWorld.h"
 #include "game/core/SerializeGameDef.h"
+#include "game/effects/PowerTextComponents.h"
+#include "game/gameplay/TouchActionComponents.h"
 #include "game/ui/WindowComponents.h"
 
 void SerializeGameDef::Describe(engine::ComponentType<SerializeGameDef>& type) {
@@ -22,6 +24,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<SerializeGameDef>("SerializeGameDef");
   registry.Register<GameWorld>("GameWorld");
   RegisterWindowComponents(registry);
+  RegisterTouchAndCameraComponents(registry);
+  RegisterPowerTextComponents(registry);
 }
 
 void RegisterGameStartup() { GameWorld::RegisterStartupHook(); }
