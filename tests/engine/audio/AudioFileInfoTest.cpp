@@ -17,21 +17,21 @@ using engine::ReadAudioFileInfo;
 
 struct WavCase {
   const char* name;
-  WavSpec spec;
+  WavLayout layout;
 };
 
 class WavDurationTest : public ::testing::TestWithParam<WavCase> {};
 
 TEST_P(WavDurationTest, ReadsFormatAndDurationFromTheHeaders) {
-  const WavSpec& spec = GetParam().spec;
+  const WavLayout& layout = GetParam().layout;
   std::string error;
-  const std::optional<AudioFileInfo> info = ReadAudioFileInfo(MakeWav(spec), error);
+  const std::optional<AudioFileInfo> info = ReadAudioFileInfo(MakeWav(layout), error);
   ASSERT_TRUE(info) << error;
   EXPECT_EQ(info->format, AudioFileFormat::Wav);
-  EXPECT_EQ(info->sampleRate, static_cast<int>(spec.sampleRate));
-  EXPECT_EQ(info->channels, spec.channels);
-  EXPECT_EQ(info->bitsPerSample, spec.bitsPerSample);
-  EXPECT_DOUBLE_EQ(info->durationSeconds, static_cast<double>(spec.frames) / spec.sampleRate);
+  EXPECT_EQ(info->sampleRate, static_cast<int>(layout.sampleRate));
+  EXPECT_EQ(info->channels, layout.channels);
+  EXPECT_EQ(info->bitsPerSample, layout.bitsPerSample);
+  EXPECT_DOUBLE_EQ(info->durationSeconds, static_cast<double>(layout.frames) / layout.sampleRate);
   EXPECT_FALSE(info->durationIsEstimate);
 }
 
@@ -50,9 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WavCase>& info) { return std::string(info.param.name); });
 
 TEST(WavLayoutTest, ChunksMayComeInAnyOrderWithOthersBetween) {
-  const WavSpec spec{22050, 2, 16, 2205, 1};
-  const std::string fmt = Chunk("fmt ", FmtBody(spec));
-  const std::string data = Chunk("data", DataBody(spec));
+  const WavLayout layout{22050, 2, 16, 2205, 1};
+  const std::string fmt = Chunk("fmt ", FmtBody(layout));
+  const std::string data = Chunk("data", DataBody(layout));
   const std::string list = Chunk("LIST", "INFOISFT\x05\0\0\0gamex"s);  // odd size: padded
   const std::vector<std::string> files = {
       Riff(list + fmt + data),
@@ -70,8 +70,8 @@ TEST(WavLayoutTest, ChunksMayComeInAnyOrderWithOthersBetween) {
 }
 
 TEST(WavLayoutTest, CompressedDataTakesItsLengthFromTheFactChunk) {
-  WavSpec spec{22050, 1, 4, 0, 2};  // MS ADPCM
-  std::string fmt = FmtBody(spec);
+  WavLayout layout{22050, 1, 4, 0, 2};  // MS ADPCM
+  std::string fmt = FmtBody(layout);
   std::string fact;
   PutLe32(fact, 11025);
   std::string error;
@@ -88,19 +88,19 @@ struct BadFileCase {
 };
 
 std::vector<BadFileCase> BadFiles() {
-  const WavSpec spec;
-  const std::string good = MakeWav(spec);
-  const std::string fmt = Chunk("fmt ", FmtBody(spec));
-  const std::string data = Chunk("data", DataBody(spec));
+  const WavLayout layout;
+  const std::string good = MakeWav(layout);
+  const std::string fmt = Chunk("fmt ", FmtBody(layout));
+  const std::string data = Chunk("data", DataBody(layout));
   std::string oversizedData = "data";
   PutLe32(oversizedData, 0xFFFFFFFF);
-  WavSpec wrongAlign = spec;
+  WavLayout wrongAlign = layout;
   std::string misaligned = FmtBody(wrongAlign);
   misaligned[12] = 3;  // block size 3 for one 16-bit channel
-  WavSpec noChannels = spec;
+  WavLayout noChannels = layout;
   noChannels.channels = 0;
-  WavSpec adpcm{22050, 1, 4, 0, 2};
-  WavSpec float24{44100, 1, 24, 10, 3};
+  WavLayout adpcm{22050, 1, 4, 0, 2};
+  WavLayout float24{44100, 1, 24, 10, 3};
   std::string id3Overrun = Id3Tag(0);
   id3Overrun[9] = 0x7F;  // claims 127 bytes that are not there
   return {

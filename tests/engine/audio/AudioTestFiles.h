@@ -31,7 +31,7 @@ inline std::string Chunk(std::string_view id, std::string_view body) {
   return out;
 }
 
-struct WavSpec {
+struct WavLayout {
   std::uint32_t sampleRate = 44100;
   std::uint16_t channels = 1;
   std::uint16_t bitsPerSample = 16;
@@ -39,18 +39,18 @@ struct WavSpec {
   std::uint16_t encoding = 1;  // 1 PCM, 3 float, 0xFFFE extensible (sub-format PCM)
 };
 
-inline std::string FmtBody(const WavSpec& spec) {
-  const std::uint16_t blockAlign = static_cast<std::uint16_t>(spec.channels * ((spec.bitsPerSample + 7) / 8));
+inline std::string FmtBody(const WavLayout& layout) {
+  const std::uint16_t blockAlign = static_cast<std::uint16_t>(layout.channels * ((layout.bitsPerSample + 7) / 8));
   std::string fmt;
-  PutLe16(fmt, spec.encoding);
-  PutLe16(fmt, spec.channels);
-  PutLe32(fmt, spec.sampleRate);
-  PutLe32(fmt, spec.sampleRate * blockAlign);
+  PutLe16(fmt, layout.encoding);
+  PutLe16(fmt, layout.channels);
+  PutLe32(fmt, layout.sampleRate);
+  PutLe32(fmt, layout.sampleRate * blockAlign);
   PutLe16(fmt, blockAlign);
-  PutLe16(fmt, spec.bitsPerSample);
-  if (spec.encoding == 0xFFFE) {
+  PutLe16(fmt, layout.bitsPerSample);
+  if (layout.encoding == 0xFFFE) {
     PutLe16(fmt, 22);                  // extension size
-    PutLe16(fmt, spec.bitsPerSample);  // valid bits
+    PutLe16(fmt, layout.bitsPerSample);  // valid bits
     PutLe32(fmt, 0);                   // channel mask
     PutLe16(fmt, 1);                   // sub-format GUID, starting with PCM's tag
     fmt += std::string(14, '\x11');
@@ -58,8 +58,8 @@ inline std::string FmtBody(const WavSpec& spec) {
   return fmt;
 }
 
-inline std::string DataBody(const WavSpec& spec) {
-  const std::size_t bytes = static_cast<std::size_t>(spec.frames) * spec.channels * ((spec.bitsPerSample + 7) / 8);
+inline std::string DataBody(const WavLayout& layout) {
+  const std::size_t bytes = static_cast<std::size_t>(layout.frames) * layout.channels * ((layout.bitsPerSample + 7) / 8);
   return std::string(bytes, '\0');
 }
 
@@ -72,7 +72,7 @@ inline std::string Riff(std::string_view chunks) {
 }
 
 // A plain WAV file: fmt then data.
-inline std::string MakeWav(const WavSpec& spec) { return Riff(Chunk("fmt ", FmtBody(spec)) + Chunk("data", DataBody(spec))); }
+inline std::string MakeWav(const WavLayout& layout) { return Riff(Chunk("fmt ", FmtBody(layout)) + Chunk("data", DataBody(layout))); }
 
 // MPEG-1 Layer III frames at 128 kbit/s, 44.1 kHz, joint stereo: 417 bytes each, all side
 // information zero, which decoders play as silence.
