@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 // Shared by the asset loader tests: a temporary content folder, a counting test asset type and a
 // fixture holding a loader on its own worker pool.
 
@@ -20,37 +22,8 @@
 
 namespace engine::assettest {
 
-// A fresh, uniquely named folder under the system temp dir, removed with its content at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "squadsurge-asset-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      throw std::runtime_error("mkdtemp failed for " + pattern);
-    }
-    m_path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return m_path; }
-
-  // Writes (or rewrites) a file below this folder, creating its folders; returns its path.
-  std::filesystem::path Write(const std::filesystem::path& relative, std::string_view bytes) const {
-    const std::filesystem::path file = m_path / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return file;
-  }
-
- private:
-  std::filesystem::path m_path;
-};
+// A fresh temp folder removed with its content (shared by the test suites).
+using TempFolder = testsupport::TempFolder;
 
 // A test asset type: the bytes, refused when they begin with "bad".
 struct Blob {

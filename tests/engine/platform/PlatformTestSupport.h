@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 // Small helpers shared by the platform tests: a temporary folder, a scoped environment variable.
 
 #include <cstdlib>
@@ -12,37 +14,8 @@
 
 namespace engine::test {
 
-// A fresh folder under the system temp dir, removed with everything in it on destruction.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "squadsurge-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      throw std::runtime_error("mkdtemp failed for " + pattern);
-    }
-    m_path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& Path() const { return m_path; }
-
-  // Writes a file (creating its folders) and returns its path.
-  std::filesystem::path Write(const std::filesystem::path& relative, std::string_view bytes) const {
-    std::filesystem::path file = m_path / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return file;
-  }
-
- private:
-  std::filesystem::path m_path;
-};
+// A fresh temp folder removed with its content (shared by the test suites).
+using TempDir = testsupport::TempFolder;
 
 // Sets (or with nullopt, unsets) an environment variable for a scope, then restores it.
 class ScopedEnvironment {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 // Shared by the game-data tests: a temporary folder, scoped data folders, a job runner the test
 // drives by hand, and bounded waits.
 
@@ -24,35 +26,8 @@
 
 namespace datatest {
 
-// A fresh folder under the system temp dir, removed with its content on destruction.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "squadsurge-data-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-    m_path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return m_path; }
-
-  // Writes a file (creating its folders) and returns its path.
-  std::filesystem::path Write(const std::filesystem::path& relative, std::string_view bytes) const {
-    std::filesystem::path file = m_path / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return file;
-  }
-
- private:
-  std::filesystem::path m_path;
-};
+// A fresh temp folder removed with its content (shared by the test suites).
+using TempFolder = testsupport::TempFolder;
 
 // The whole content of a file; none when it cannot be opened.
 inline std::optional<std::string> ReadAll(const std::filesystem::path& path) {
