@@ -16,13 +16,7 @@ using tasktest::MakeProbe;
 using tasktest::Probe;
 using tasktest::Recorder;
 using tasktest::TaskFixture;
-
-Task Ticker(Recorder* recorder, std::string name, [[maybe_unused]] Probe probe) {
-  for (int i = 1;; ++i) {
-    co_await engine::NextFrame();
-    recorder->Mark(name + std::to_string(i));
-  }
-}
+using tasktest::Ticker;
 
 class StopFromOutside : public TaskFixture {};
 

@@ -65,4 +65,12 @@ inline Probe MakeProbe() { return std::make_shared<int>(0); }
 
 inline bool FrameAlive(const Probe& probe) { return probe.use_count() > 1; }
 
+// Marks "<name>1", "<name>2", ... once a frame until stopped; `probe` lives in its frame.
+inline engine::Task Ticker(Recorder* recorder, std::string name, [[maybe_unused]] Probe probe) {
+  for (int i = 1;; ++i) {
+    co_await engine::NextFrame();
+    recorder->Mark(name + std::to_string(i));
+  }
+}
+
 }  // namespace tasktest
