@@ -2,10 +2,15 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/FrameworkComponents.h"
+#include "game/consent/ConsentComponents.h"
 #include "game/core/GameWorld.h"
 #include "game/core/SerializeGameDef.h"
 #include "game/effects/PowerTextComponents.h"
+#include "game/gameplay/SquadComponents.h"
+#include "game/gameplay/StageObjectComponents.h"
 #include "game/gameplay/TouchActionComponents.h"
+#include "game/maingame/MainGameComponents.h"
+#include "game/ui/SettingComponents.h"
 #include "game/ui/WindowComponents.h"
 
 void SerializeGameDef::Describe(engine::ComponentType<SerializeGameDef>& type) {
@@ -26,6 +31,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterWindowComponents(registry);
   RegisterTouchAndCameraComponents(registry);
   RegisterPowerTextComponents(registry);
+  RegisterSquadComponents(registry);
+  RegisterStageObjectComponents(registry);
+  RegisterMainGameComponents(registry);
+  RegisterSettingComponents(registry);
+  RegisterConsentComponents(registry);
 }
 
 void RegisterGameStartup() { GameWorld::RegisterStartupHook(); }
