@@ -1,5 +1,12 @@
 #include "game/maingame/MainGameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/debug/MainGameDebugWindow.h"
+#include "game/maingame/MainGameSceneController.h"
+#include "game/maingame/StageManager.h"
 
-void RegisterMainGameComponents(engine::ComponentRegistry& registry) { (void)registry; }
+void RegisterMainGameComponents(engine::ComponentRegistry& registry) {
+  registry.Register<MainGameSceneController>("MainGameSceneController");
+  registry.Register<StageManager>("StageManager");
+  registry.Register<MainGameDebugWindow>("MainGameDebugWindow");
+}
