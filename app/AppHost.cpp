@@ -1,5 +1,6 @@
 #include "app/AppHost.h"
 
+#include "app/AutoPlayer.h"
 #include "app/DemoComponents.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/platform/WallClock.h"
@@ -53,6 +54,7 @@ AppHost::AppHost(const Options& options, Mode mode)
 AppHost::~AppHost() {
   // Scenes go first, while every subsystem their components talk to still exists.
   m_script.reset();
+  m_autoPlayer.reset();
   m_runtime->Shutdown();
   engine::SceneAssets::Reset();
   m_runtime.reset();
@@ -112,6 +114,11 @@ bool AppHost::Boot() {
     if (!m_script->LoadFile(*m_options.inputFile)) return false;
   }
 
+  if (m_options.autoplay) {
+    m_autoPlayer = std::make_unique<AutoPlayer>(*m_touch, *m_ui, m_options.stages);
+    runtime.AddFrameStartPump([bot = m_autoPlayer.get()] { bot->BeginFrame(); });
+  }
+
   const std::string first = FirstSceneName();
   if (!runtime.IsSceneRegistered(first)) {
     engine::Log::Error("[App] the first scene \"{0}\" was not found under Scenes/ in the assets", first);
@@ -128,7 +135,7 @@ bool AppHost::ReachedLimit() const {
   const auto& clock = m_runtime->Clock();
   if (m_options.frames) return clock.frame >= *m_options.frames;
   if (m_options.untilSeconds) return clock.time + 1e-9 >= *m_options.untilSeconds;
-  return false;
+  return m_autoPlayer && m_autoPlayer->IsDone();
 }
 
 void AppHost::TakeSnapshot(const std::string& name) {
@@ -138,6 +145,11 @@ void AppHost::TakeSnapshot(const std::string& name) {
 bool AppHost::FinishReport() {
   if (!m_options.reportFile) return true;
   m_report.SetFrames(m_runtime->Clock().frame, m_runtime->Clock().time);
+  if (m_autoPlayer) {
+    nlohmann::json stages = nlohmann::json::array();
+    for (const StageResult& result : m_autoPlayer->Results()) stages.push_back(result.ToJson());
+    m_report.SetSection("game", std::move(stages));
+  }
   m_report.SetSection("ui", {{"final", m_ui->Snapshot()}, {"snapshots", m_snapshots}});
   m_report.SetLog(m_recorder->Lines());
   return m_report.WriteTo(*m_options.reportFile);

@@ -22,6 +22,8 @@ class UiSystem;
 
 namespace app {
 
+class AutoPlayer;
+
 // Everything a run of the game needs, put together in one place for the headless and the
 // windowed runner: the runtime and its subsystems, content folders, the component types and the
 // scenes, scripted input and the report.
@@ -38,8 +40,11 @@ class AppHost {
   bool Boot();
   // Runs one frame of `dt` seconds.
   void Frame(double dt);
-  // True once the options' frame or time limit is reached.
+  // True once the options' frame or time limit is reached; with --autoplay and no limit given,
+  // once the bot has played its stages (or cannot go on).
   bool ReachedLimit() const;
+  // The bot of --autoplay; nullptr without it.
+  const AutoPlayer* Bot() const { return m_autoPlayer.get(); }
   // Writes the report when one was asked for; false when it could not be written.
   bool FinishReport();
 
@@ -67,6 +72,7 @@ class AppHost {
   std::unique_ptr<engine::DesktopServices> m_services;  // its frame pump runs while the runtime lives
   std::unique_ptr<engine::Runtime> m_runtime;
   std::unique_ptr<engine::ScriptedInput> m_script;
+  std::unique_ptr<AutoPlayer> m_autoPlayer;
   RunReport m_report;
   nlohmann::json m_snapshots = nlohmann::json::object();
 };

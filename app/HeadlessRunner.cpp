@@ -1,25 +1,46 @@
 #include "app/HeadlessRunner.h"
 
+#include <chrono>
 #include <iostream>
 
 #include "app/AppHost.h"
+#include "app/AutoPlayer.h"
 #include "engine/core/Runtime.h"
 
 namespace app {
 namespace {
 constexpr std::uint64_t kDefaultFrames = 600;  // ten seconds at 60 frames per second
+// A bot run ends when its stages are played; this bounds a run whose game never gets there.
+constexpr double kBotSecondsPerStage = 330.0;
+constexpr double kBotStartSeconds = 60.0;
+
+void PrintBotResults(const AutoPlayer& bot) {
+  for (const StageResult& result : bot.Results()) std::cout << "squadsurge: " << result.Summary() << "\n";
+  if (bot.Results().empty()) std::cout << "squadsurge: the bot played no stage\n";
 }
+}  // namespace
 
 int RunHeadless(const Options& options) {
   Options run = options;
-  if (!run.frames && !run.untilSeconds) run.frames = kDefaultFrames;
+  const double dt = run.fixedDt.value_or(1.0 / 60.0);
+  if (!run.frames && !run.untilSeconds) {
+    if (run.autoplay) {
+      run.untilSeconds = kBotStartSeconds + kBotSecondsPerStage * run.stages;  // a cap, not the plan
+    } else {
+      run.frames = kDefaultFrames;
+    }
+  }
   AppHost host(run, AppHost::Mode::Headless);
   if (!host.Boot()) return 1;
-  const double dt = run.fixedDt.value_or(1.0 / 60.0);
-  while (!host.ReachedLimit()) host.Frame(dt);
+  const auto wallStart = std::chrono::steady_clock::now();
+  while (!host.ReachedLimit() && !(host.Bot() && host.Bot()->IsDone())) host.Frame(dt);
+  const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const auto& clock = host.Runtime().Clock();
+  const double ratio = wallSeconds > 0.0 ? clock.time / wallSeconds : 0.0;
   std::cout << "squadsurge: ran " << clock.frame << " frames (" << clock.time << " s simulated) of \""
-            << host.FirstSceneName() << "\"\n";
+            << host.FirstSceneName() << "\" in " << wallSeconds << " s, " << ratio << "x real time\n";
+  if (host.Bot()) PrintBotResults(*host.Bot());
+  host.Report().SetSection("speed", {{"wallSeconds", wallSeconds}, {"realTimeRatio", ratio}});
   return host.FinishReport() ? 0 : 1;
 }
 

@@ -1,0 +1,219 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+
+#include "app/SteeringPlan.h"
+#include "engine/core/Find.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/SerializeGameDef.h"
+#include "game/gameplay/Enemy.h"
+#include "game/gameplay/FireRate.h"
+#include "game/gameplay/Friend.h"
+#include "game/gameplay/LevelupGate.h"
+#include "game/gameplay/Player.h"
+#include "game/maingame/StageManager.h"
+#include "game/maingame/StageStats.h"
+
+namespace app {
+namespace {
+constexpr std::uint64_t kSwipeRetryFrames = 30;    // a swipe before the stage is ready is ignored
+constexpr std::uint64_t kRestartDelayFrames = 90;  // the end display shows 0.5 s after the end
+constexpr std::uint64_t kRestartGiveUpFrames = 600;
+constexpr double kStageTimeLimit = 300.0;          // seconds; a stage that takes longer is stuck
+constexpr float kSwipeStepPixels = 30.0f;
+constexpr int kSwipeMoves = 4;
+
+const engine::FrameTime& Clock() { return engine::Runtime::Current().Clock(); }
+
+engine::Vec3 WorldPosition(const engine::Component& component) {
+  return component.Owner().GetTransform().Position();
+}
+
+float HalfWidth(const engine::Component& component) {
+  return std::max(0.8f, component.Owner().GetTransform().LossyScale().x * 0.5f);
+}
+
+std::vector<Friend*> LiveMembers(const Player& player) {
+  std::vector<Friend*> members;
+  for (const auto& entry : player.FriendList()) {
+    if (!entry) continue;
+    if (Friend* member = entry->GetComponent<Friend>()) members.push_back(member);
+  }
+  return members;
+}
+
+std::vector<StageThing> StageThings() {
+  std::vector<StageThing> things;
+  for (Friend* member : engine::FindObjectsOfType<Friend>()) {
+    if (member->GetState() != Friend::State::Idle) continue;
+    const engine::Vec3 at = WorldPosition(*member);
+    things.push_back({StageThing::Kind::IdleMember, at.x, at.z, 0.5f});
+  }
+  for (LevelupGate* gate : engine::FindObjectsOfType<LevelupGate>()) {
+    const engine::Vec3 at = WorldPosition(*gate);
+    things.push_back({StageThing::Kind::GoodGate, at.x, at.z, HalfWidth(*gate)});
+  }
+  for (FireRate* gate : engine::FindObjectsOfType<FireRate>()) {
+    const engine::Vec3 at = WorldPosition(*gate);
+    const auto kind = gate->GetFireRate() >= 0 ? StageThing::Kind::GoodGate : StageThing::Kind::BadGate;
+    things.push_back({kind, at.x, at.z, HalfWidth(*gate)});
+  }
+  for (Enemy* block : engine::FindObjectsOfType<Enemy>()) {
+    const engine::Vec3 at = WorldPosition(*block);
+    things.push_back({StageThing::Kind::Block, at.x, at.z, HalfWidth(*block)});
+  }
+  return things;
+}
+
+SquadView ViewOf(const Player& player) {
+  SquadView view;
+  const engine::Vec3 leader = player.Owner().GetTransform().Position();
+  view.leaderX = leader.x;
+  view.frontZ = leader.z;
+  view.shooting = player.GetState() == Player::State::ShootingRun;
+  view.leftLimit = SerializeGameDef::LeftSlideLimit();
+  view.rightLimit = SerializeGameDef::RightSlideLimit();
+  const std::vector<Friend*> members = LiveMembers(player);
+  if (view.shooting) {
+    // The merged row stands across the leader at x = 1, -1, -3, ...: aim its middle.
+    view.aimOffset = 2.0f - static_cast<float>(members.size());
+  } else {
+    for (Friend* member : members) view.frontZ = std::max(view.frontZ, WorldPosition(*member).z);
+  }
+  return view;
+}
+
+engine::SceneObject* RestartButton() {
+  for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+    if (button->IsInteractable() && button->Owner().Name().find("Restart") != std::string::npos) {
+      return &button->Owner();
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::TouchInput& input, engine::UiSystem& ui, int stages)
+    : m_finger(input), m_consent(m_finger, ui), m_ui(ui), m_stages(stages) {}
+
+void AutoPlayer::BeginFrame() {
+  m_finger.BeginFrame();
+  if (m_phase == Phase::Done) return;
+  ++m_phaseFrame;
+  Player* player = engine::FindObjectOfType<Player>();
+  if (player && player != m_player.Get() && m_phase != Phase::Ended) BeginStage(*player);
+  switch (m_phase) {
+    case Phase::Consent:
+      m_consent.Step(Clock().frame);
+      if (m_consent.IsStuck()) m_phase = Phase::Done;
+      break;
+    case Phase::Starting:
+      if (player) StepStarting(*player);
+      break;
+    case Phase::Steering:
+      if (player) StepSteering(*player);
+      break;
+    case Phase::Ended:
+      StepEnded();
+      break;
+    case Phase::Done:
+      break;
+  }
+}
+
+void AutoPlayer::BeginStage(Player& player) {
+  m_player = engine::Ref<Player>(&player);
+  m_stageStartFrame = Clock().frame;
+  m_stageStartTime = Clock().time;
+  m_phase = Phase::Starting;
+  m_phaseFrame = 0;
+  m_finger.Release();
+}
+
+void AutoPlayer::StepStarting(Player& player) {
+  if (player.GetState() != Player::State::Idle) {
+    m_blocksAtStart = static_cast<int>(engine::FindObjectsOfType<Enemy>().size());
+    m_phase = Phase::Steering;
+    m_phaseFrame = 0;
+    return;
+  }
+  // A sideways swipe starts the run; before the stage is ready it is ignored, so try again.
+  const std::uint64_t step = m_phaseFrame % kSwipeRetryFrames;
+  const engine::Vec2 screen = m_finger.ScreenSize();
+  if (step == 1) m_finger.Press({screen.x * 0.4f, screen.y * 0.65f});
+  if (step >= 2 && step < 2 + kSwipeMoves) m_finger.MoveBy(kSwipeStepPixels);
+}
+
+void AutoPlayer::StepSteering(Player& player) {
+  const Player::State state = player.GetState();
+  if (state == Player::State::GameOver) return EndStage(player, StageStats::Current().goalReached);
+  if (SecondsInStage() > kStageTimeLimit) {
+    engine::Log::Warning("[AutoPlay] stage not finished after {0} s; giving up", kStageTimeLimit);
+    EndStage(player, false);
+    m_phase = Phase::Done;
+    return;
+  }
+  if (state != Player::State::Run && state != Player::State::ShootingRun) return;
+  const SquadView view = ViewOf(player);
+  const float dx = FingerPixelsTowards(view.leaderX, ChooseTargetX(view, StageThings()));
+  const float width = m_finger.ScreenSize().x;
+  if (!m_finger.IsDown()) {
+    m_finger.Press({width * 0.5f, m_finger.ScreenSize().y * 0.65f});
+    return;
+  }
+  const float next = m_finger.HeldX() + dx;
+  // Near the screen's edge the finger is lifted and put down again in the middle.
+  if (next < width * 0.1f || next > width * 0.9f) return m_finger.Release();
+  m_finger.MoveBy(dx);
+}
+
+void AutoPlayer::EndStage(Player& player, bool goalReached) {
+  m_finger.Release();
+  const StageStats& stats = StageStats::Current();
+  StageResult result;
+  if (StageManager* stages = StageManager::Instance(); stages && stages->StageDataInfo()) {
+    result.stageId = stages->StageId();
+  }
+  result.frames = Clock().frame - m_stageStartFrame;
+  result.simulatedSeconds = SecondsInStage();
+  result.membersCollected = stats.membersCollected;
+  result.merges = stats.merges;
+  for (Friend* member : LiveMembers(player)) result.finalLevels.push_back(member->Level());
+  result.totalPower = player.TotalPower();
+  result.blocksBroken = stats.blocksBroken;
+  result.blocksTotal = m_blocksAtStart;
+  result.moneyCollected = stats.moneyCollected;
+  result.gatesApplied = stats.gatesApplied;
+  result.goalReached = goalReached;
+  engine::Log::Info("[AutoPlay] {0}", result.Summary());
+  m_results.push_back(std::move(result));
+  m_phase = Phase::Ended;
+  m_phaseFrame = 0;
+}
+
+void AutoPlayer::StepEnded() {
+  if (static_cast<int>(m_results.size()) >= m_stages) {
+    m_phase = Phase::Done;
+    return;
+  }
+  if (m_phaseFrame < kRestartDelayFrames || m_finger.Busy()) return;
+  Player* player = engine::FindObjectOfType<Player>();
+  if (player && player != m_player.Get()) return BeginStage(*player);  // the reload is done
+  if (m_phaseFrame > kRestartGiveUpFrames) {
+    engine::Log::Warning("[AutoPlay] no restart control to tap after the stage; stopping");
+    m_phase = Phase::Done;
+    return;
+  }
+  if (m_phaseFrame % kSwipeRetryFrames != 0) return;
+  if (engine::SceneObject* restart = RestartButton()) {
+    if (auto centre = m_ui.FindElementCenter(restart->Path())) m_finger.Tap(*centre);
+  }
+}
+
+float AutoPlayer::SecondsInStage() const { return static_cast<float>(Clock().time - m_stageStartTime); }
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/BotFinger.h"
+#include "app/ConsentBot.h"
+#include "app/StageResult.h"
+#include "engine/core/Ref.h"
+
+class Player;
+
+namespace engine {
+class TouchInput;
+class UiSystem;
+}  // namespace engine
+
+namespace app {
+
+// The bot of --autoplay: answers the consent windows, starts the run with a swipe, steers the
+// squad towards idle members and good gates and away from bad ones, and at the end of a stage
+// records what happened and taps restart, until it has played the stages it was asked to.
+// It only ever touches the screen; everything else it reads from the scene.
+class AutoPlayer {
+ public:
+  AutoPlayer(engine::TouchInput& input, engine::UiSystem& ui, int stages);
+
+  // Once per frame, before the input step (a frame-start pump).
+  void BeginFrame();
+  // Whether the bot has played every stage it was asked to, or cannot go on.
+  bool IsDone() const { return m_phase == Phase::Done; }
+  // One entry per stage played, in order.
+  const std::vector<StageResult>& Results() const { return m_results; }
+
+ private:
+  enum class Phase { Consent, Starting, Steering, Ended, Done };
+
+  void BeginStage(Player& player);
+  void StepStarting(Player& player);
+  void StepSteering(Player& player);
+  void StepEnded();
+  void EndStage(Player& player, bool goalReached);
+  float SecondsInStage() const;
+
+  BotFinger m_finger;
+  ConsentBot m_consent;
+  engine::UiSystem& m_ui;
+  int m_stages;
+  Phase m_phase = Phase::Consent;
+  engine::Ref<Player> m_player;
+  std::uint64_t m_stageStartFrame = 0;
+  double m_stageStartTime = 0.0;
+  std::uint64_t m_phaseFrame = 0;   // frames spent in the current phase
+  int m_blocksAtStart = 0;
+  std::vector<StageResult> m_results;
+};
+
+}  // namespace app
