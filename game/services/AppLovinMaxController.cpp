@@ -246,6 +246,8 @@ void AppLovinMaxController::InitializeBannerAds() {
   // Created hidden: the game shows it when play starts.
   sdk->CreateBanner(GetBannerAdUnitId(), engine::BannerPosition::BottomCenter);
   sdk->SetBannerBackgroundColor(GetBannerAdUnitId(), engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+  // Play may start before the SDK is ready; the banner asked for then is shown once it exists.
+  if (m_isBannerShowing) sdk->ShowBanner(GetBannerAdUnitId());
 }
 
 void AppLovinMaxController::OnBannerAdLoadedEvent(const std::string& adUnitId, const AdInfo&) {

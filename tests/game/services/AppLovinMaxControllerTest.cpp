@@ -243,6 +243,17 @@ TEST_F(AppLovinMaxControllerTest, TheBannerShowsOnRequestAndReportsItsRevenue) {
   EXPECT_FALSE(Sdk().Banner(kBanner)->visible);
 }
 
+TEST_F(AppLovinMaxControllerTest, ABannerAskedForBeforeInitialisationShowsOnceCreated) {
+  StartServices(InstantSettings(), true);
+  AppLovinMaxController& ads = Add<AppLovinMaxController>("AppLovinMax");
+  ads.SetBannerShowing(true);  // the first swipe came before the SDK was ready
+  ads.Initialize();
+  Settle();
+  ASSERT_TRUE(Sdk().Banner(kBanner));
+  EXPECT_TRUE(Sdk().Banner(kBanner)->visible);
+  EXPECT_TRUE(ads.IsBannerShowing());
+}
+
 TEST_F(AppLovinMaxControllerTest, AnEmptyBannerUnitIsNeverCreatedButShowingStillAsksTheSdk) {
   auto settings = InstantSettings();
   settings.ads.bannerAdUnitIdAndroid = "";
