@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/SteeringPlan.h"
+#include "app/StageScan.h"
 #include "engine/core/Find.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -10,10 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/SerializeGameDef.h"
-#include "game/gameplay/Enemy.h"
-#include "game/gameplay/FireRate.h"
 #include "game/gameplay/Friend.h"
-#include "game/gameplay/LevelupGate.h"
 #include "game/gameplay/Player.h"
 #include "game/maingame/StageManager.h"
 #include "game/maingame/StageStats.h"
@@ -33,10 +31,6 @@ engine::Vec3 WorldPosition(const engine::Component& component) {
   return component.Owner().GetTransform().Position();
 }
 
-float HalfWidth(const engine::Component& component) {
-  return std::max(0.8f, component.Owner().GetTransform().LossyScale().x * 0.5f);
-}
-
 std::vector<Friend*> LiveMembers(const Player& player) {
   std::vector<Friend*> members;
   for (const auto& entry : player.FriendList()) {
@@ -44,29 +38,6 @@ std::vector<Friend*> LiveMembers(const Player& player) {
     if (Friend* member = entry->GetComponent<Friend>()) members.push_back(member);
   }
   return members;
-}
-
-std::vector<StageThing> StageThings() {
-  std::vector<StageThing> things;
-  for (Friend* member : engine::FindObjectsOfType<Friend>()) {
-    if (member->GetState() != Friend::State::Idle) continue;
-    const engine::Vec3 at = WorldPosition(*member);
-    things.push_back({StageThing::Kind::IdleMember, at.x, at.z, 0.5f});
-  }
-  for (LevelupGate* gate : engine::FindObjectsOfType<LevelupGate>()) {
-    const engine::Vec3 at = WorldPosition(*gate);
-    things.push_back({StageThing::Kind::GoodGate, at.x, at.z, HalfWidth(*gate)});
-  }
-  for (FireRate* gate : engine::FindObjectsOfType<FireRate>()) {
-    const engine::Vec3 at = WorldPosition(*gate);
-    const auto kind = gate->GetFireRate() >= 0 ? StageThing::Kind::GoodGate : StageThing::Kind::BadGate;
-    things.push_back({kind, at.x, at.z, HalfWidth(*gate)});
-  }
-  for (Enemy* block : engine::FindObjectsOfType<Enemy>()) {
-    const engine::Vec3 at = WorldPosition(*block);
-    things.push_back({StageThing::Kind::Block, at.x, at.z, HalfWidth(*block)});
-  }
-  return things;
 }
 
 SquadView ViewOf(const Player& player) {
@@ -136,7 +107,8 @@ void AutoPlayer::BeginStage(Player& player) {
 
 void AutoPlayer::StepStarting(Player& player) {
   if (player.GetState() != Player::State::Idle) {
-    m_blocksAtStart = static_cast<int>(engine::FindObjectsOfType<Enemy>().size());
+    m_stage.Collect();
+    m_blocksAtStart = m_stage.BlockCount();
     m_phase = Phase::Steering;
     m_phaseFrame = 0;
     return;
@@ -159,7 +131,7 @@ void AutoPlayer::StepSteering(Player& player) {
   }
   if (state != Player::State::Run && state != Player::State::ShootingRun) return;
   const SquadView view = ViewOf(player);
-  const float dx = FingerPixelsTowards(view.leaderX, ChooseTargetX(view, StageThings()));
+  const float dx = FingerPixelsTowards(view.leaderX, ChooseTargetX(view, m_stage.Things()));
   const float width = m_finger.ScreenSize().x;
   if (!m_finger.IsDown()) {
     m_finger.Press({width * 0.5f, m_finger.ScreenSize().y * 0.65f});

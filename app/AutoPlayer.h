@@ -5,6 +5,7 @@
 
 #include "app/BotFinger.h"
 #include "app/ConsentBot.h"
+#include "app/StageScan.h"
 #include "app/StageResult.h"
 #include "engine/core/Ref.h"
 
@@ -51,6 +52,7 @@ class AutoPlayer {
   std::uint64_t m_stageStartFrame = 0;
   double m_stageStartTime = 0.0;
   std::uint64_t m_phaseFrame = 0;   // frames spent in the current phase
+  StageScan m_stage;
   int m_blocksAtStart = 0;
   std::vector<StageResult> m_results;
 };
