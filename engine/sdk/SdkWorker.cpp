@@ -90,7 +90,9 @@ void SdkWorker::Loop() {
     if (m_jobs.empty()) {
       m_wake.wait(lock);
     } else {
-      m_wake.wait_until(lock, m_jobs.front().due);
+      // Copied: a job posted while this thread waits may reallocate the list under a reference.
+      const Clock::time_point due = m_jobs.front().due;
+      m_wake.wait_until(lock, due);
     }
   }
   m_jobs.clear();

@@ -41,6 +41,19 @@ TEST(SdkWorker, WaitIdleCoversDueJobsOnlyAndIsBounded) {
   EXPECT_FALSE(ranLater);
 }
 
+TEST(SdkWorker, PostingManyJobsWhileTheWorkerWaitsForALaterOneIsSafe) {
+  // The worker sleeps until its first job is due; every post wakes it and may grow the list.
+  sdktest::Recorded<int> ran;
+  {
+    engine::SdkWorker worker("Test");
+    worker.Post([&] { ran.Add(-1); }, 0.2);
+    for (int i = 0; i < 2000; ++i) worker.Post([&ran, i] { ran.Add(i); }, 0.15);
+    ASSERT_TRUE(sdktest::WaitFor([&] { return ran.Size() == 2001; }));
+  }
+  EXPECT_EQ(ran.Values().front(), 0) << "the earlier-due jobs run first";
+  EXPECT_EQ(ran.Values().back(), -1);
+}
+
 TEST(SdkWorker, DestructionRunsDueJobsDropsLaterOnesAndRefusesNewOnes) {
   bool dueRan = false;
   bool laterRan = false;
