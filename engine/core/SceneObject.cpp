@@ -122,6 +122,8 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
 
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child, std::size_t index) {
   child->m_parent = this;
+  // A new parent is a new world placement: caches keyed on the hierarchy stamp must see it.
+  child->m_transform.SetLocalPosition(child->m_transform.LocalPosition());
   index = std::min(index, m_children.size());
   m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
 }

@@ -38,30 +38,38 @@ Transform* Transform::Parent() const {
   return parent ? &parent->GetTransform() : nullptr;
 }
 
-Vec3 Transform::Position() const {
-  const Transform* parent = Parent();
-  return parent ? parent->TransformPoint(m_localPosition) : m_localPosition;
+const Transform::WorldPlacement& Transform::World() const {
+  const std::uint64_t stamp = HierarchyStamp();
+  if (m_world.stamp == stamp) return m_world;
+  if (const Transform* parent = Parent()) {
+    const WorldPlacement& up = parent->World();
+    m_world.position = up.position + up.rotation * (up.scale * m_localPosition);
+    m_world.rotation = glm::normalize(up.rotation * m_localRotation);
+    m_world.scale = up.scale * m_localScale;
+  } else {
+    m_world.position = m_localPosition;
+    m_world.rotation = m_localRotation;
+    m_world.scale = m_localScale;
+  }
+  m_world.stamp = stamp;
+  return m_world;
 }
+
+Vec3 Transform::Position() const { return World().position; }
 
 void Transform::SetPosition(const Vec3& position) {
   const Transform* parent = Parent();
   SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
 }
 
-Quat Transform::Rotation() const {
-  const Transform* parent = Parent();
-  return parent ? glm::normalize(parent->Rotation() * m_localRotation) : m_localRotation;
-}
+Quat Transform::Rotation() const { return World().rotation; }
 
 void Transform::SetRotation(const Quat& rotation) {
   const Transform* parent = Parent();
   SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
 }
 
-Vec3 Transform::LossyScale() const {
-  const Transform* parent = Parent();
-  return parent ? parent->LossyScale() * m_localScale : m_localScale;
-}
+Vec3 Transform::LossyScale() const { return World().scale; }
 
 void Transform::Translate(const Vec3& delta, bool inLocalAxes) {
   SetPosition(Position() + (inLocalAxes ? Rotation() * delta : delta));
@@ -70,7 +78,8 @@ void Transform::Translate(const Vec3& delta, bool inLocalAxes) {
 void Transform::Rotate(const Vec3& degrees) { SetLocalRotation(m_localRotation * QuatFromEuler(degrees)); }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return Position() + Rotation() * (LossyScale() * local);
+  const WorldPlacement& world = World();
+  return world.position + world.rotation * (world.scale * local);
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {

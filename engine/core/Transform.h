@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -74,11 +75,21 @@ class Transform {
  private:
   void Touch();
 
+  // World placement, recomputed only when this object or an ancestor changed since it was taken.
+  struct WorldPlacement {
+    std::uint64_t stamp = UINT64_MAX;  // HierarchyStamp() it was computed for; MAX: never
+    Vec3 position{0.0f};
+    Quat rotation = kIdentityRotation;
+    Vec3 scale{1.0f};
+  };
+  const WorldPlacement& World() const;
+
   SceneObject& m_owner;
   Vec3 m_localPosition{0.0f};
   Quat m_localRotation = kIdentityRotation;
   Vec3 m_localScale{1.0f};
   std::uint64_t m_changeStamp = 0;
+  mutable WorldPlacement m_world;
 };
 
 }  // namespace engine

@@ -61,6 +61,31 @@ TEST_F(HierarchyTest, ReparentKeepsWorldOrLocalPlacement) {
   EXPECT_EQ(local.Parent(), nullptr);
 }
 
+TEST_F(HierarchyTest, WorldPlacementFollowsEveryChangeUpTheChain) {
+  // World placement is cached; each kind of change above a leaf must reach it.
+  auto& top = Make("Top");
+  auto& middle = Make("Middle", &top);
+  auto& leaf = Make("Leaf", &middle);
+  auto& other = Make("Other");
+  leaf.GetTransform().SetLocalPosition({1, 0, 0});
+  ExpectNear(leaf.GetTransform().Position(), {1, 0, 0});
+
+  top.GetTransform().SetLocalPosition({0, 0, 5});
+  ExpectNear(leaf.GetTransform().Position(), {1, 0, 5});
+  middle.GetTransform().SetLocalRotation(engine::QuatFromEuler({0, 90, 0}));
+  ExpectNear(leaf.GetTransform().Position(), {0, 0, 4});
+  top.GetTransform().SetLocalScale({2, 2, 2});
+  ExpectNear(leaf.GetTransform().Position(), {0, 0, 3});
+  ExpectNear(leaf.GetTransform().LossyScale(), {2, 2, 2});
+
+  other.GetTransform().SetLocalPosition({10, 0, 0});
+  leaf.SetParent(&other, false);  // keeps its local placement: a new world one
+  ExpectNear(leaf.GetTransform().Position(), {11, 0, 0});
+  middle.SetParent(&other, false);  // a sibling moving does not disturb the leaf
+  ExpectNear(leaf.GetTransform().Position(), {11, 0, 0});
+  ExpectNear(leaf.GetTransform().TransformPoint({0, 1, 0}), {11, 1, 0});
+}
+
 TEST_F(HierarchyTest, ReparentUnderInactiveParentDisables) {
   auto& hidden = Make("Hidden");
   hidden.SetActive(false);
