@@ -75,7 +75,7 @@ void AutoPlayer::BeginFrame() {
   m_finger.BeginFrame();
   if (m_phase == Phase::Done) return;
   ++m_phaseFrame;
-  Player* player = engine::FindObjectOfType<Player>();
+  Player* player = FindPlayer();
   if (player && player != m_player.Get() && m_phase != Phase::Ended) BeginStage(*player);
   switch (m_phase) {
     case Phase::Consent:
@@ -94,6 +94,12 @@ void AutoPlayer::BeginFrame() {
     case Phase::Done:
       break;
   }
+}
+
+Player* AutoPlayer::FindPlayer() {
+  // The leader lives as long as its stage; the scene is searched only while there is none.
+  if (m_player && m_phase != Phase::Ended) return m_player.Get();
+  return engine::FindObjectOfType<Player>();
 }
 
 void AutoPlayer::BeginStage(Player& player) {

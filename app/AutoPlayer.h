@@ -36,6 +36,8 @@ class AutoPlayer {
  private:
   enum class Phase { Consent, Starting, Steering, Ended, Done };
 
+  // The stage's leader: the one being played, or a new one once the stage has been reloaded.
+  Player* FindPlayer();
   void BeginStage(Player& player);
   void StepStarting(Player& player);
   void StepSteering(Player& player);

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the game: in a window when a display is there, otherwise headless,
-# printing a summary of the run. Extra arguments go to the game.
+# Sets up, builds and runs the game: in a window when a display is there; otherwise the bot plays
+# three stages headless and a summary of each is printed. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target squadsurge
-# The stages are still being built; until they are, the runtime's demo scene is what runs.
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
-  exec build/bin/squadsurge --demo "$@"
+  exec build/bin/squadsurge "$@"
 fi
-echo "No display found: running the headless demo."
-exec build/bin/squadsurge --headless --demo --frames 600 "$@"
+
+echo "No display found: the bot plays three stages headless (a first start, so it answers the consent window)."
+# The consent form depends on the device's region, read from the locale; a locale without a
+# country (C, POSIX) has no form at all, so the bot plays as a user in the United States.
+locale_name="${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}"
+if [[ ! "$locale_name" =~ ^[a-zA-Z]+_[A-Z]{2} ]]; then
+  export LC_ALL=en_US.UTF-8
+fi
+profile="$(mktemp -d)"
+trap 'rm -rf "$profile"' EXIT
+build/bin/squadsurge --headless --autoplay --stages 3 --quiet --persistent "$profile" "$@"
