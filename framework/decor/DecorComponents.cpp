@@ -7,6 +7,7 @@
 #include "framework/decor/CollisionEventTrigger.h"
 #include "framework/decor/MaterialUVScroll.h"
 #include "framework/decor/PointerEventTrigger.h"
+#include "framework/decor/StartEventTrigger.h"
 #include "framework/decor/TouchPointerLink.h"
 
 namespace Orvane {
@@ -19,6 +20,7 @@ void RegisterDecorComponents(engine::ComponentRegistry& registry) {
   registry.Register<TouchPointerLink>("TouchPointerLink");
   registry.Register<PointerEventTrigger>("PointerEventTrigger");
   registry.Register<CollisionEventTrigger>("CollisionEventTrigger");
+  registry.Register<StartEventTrigger>("StartEventTrigger");
 }
 
 }  // namespace Orvane

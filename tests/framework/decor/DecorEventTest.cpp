@@ -11,6 +11,7 @@
 #include "engine/ui/UiFixture.h"
 #include "framework/decor/CollisionEventTrigger.h"
 #include "framework/decor/PointerEventTrigger.h"
+#include "framework/decor/StartEventTrigger.h"
 #include "framework/decor/TouchPointerLink.h"
 
 using engine::Vec2;
@@ -130,6 +131,26 @@ TEST_F(DecorEventTest, CollisionEventTriggerForwardsEachHookToItsOwnCallback) {
   trigger->OnCollisionExit(collision);
   EXPECT_EQ(calls, (std::vector<std::string>{"volumeEnter", "volumeStay", "volumeExit", "contactEnter",
                                              "contactStay", "contactExit"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DecorEventTest, StartEventTriggerFiresOnceWhenItsObjectFirstStarts) {
+  engine::SceneObject& hint = Place(MakeCanvas(), "Hint", 0, 0, 100, 100);
+  hint.SetActive(false);
+  auto* trigger = hint.AddComponent<Orvane::StartEventTrigger>();
+  int fired = 0;
+  trigger->_OnStartEvent.AddListener([&fired] { ++fired; });
+  runtime.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(fired, 0) << "not before its object is active";
+  hint.SetActive(true);
+  runtime.RunFrame(1.0 / 60.0);
+  hint.SetActive(false);
+  hint.SetActive(true);
+  runtime.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(fired, 1);
 }
 
 }  // namespace
