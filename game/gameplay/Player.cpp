@@ -26,12 +26,12 @@ constexpr float kKnockBackHeight = 1.0f;
 constexpr float kKnockBackTime = 0.3f;
 constexpr double kGameOverViewDelay = 0.5;
 
-Friend* FriendOf(const engine::Ref<engine::SceneObject>& entry) {
+}  // namespace
+
+Friend* Player::FriendOf(const engine::Ref<engine::SceneObject>& entry) {
   engine::SceneObject* object = entry.Get();
   return object ? object->GetComponent<Friend>() : nullptr;
 }
-
-}  // namespace
 
 void Player::Init() {
   nowState = State::Idle;

@@ -93,6 +93,8 @@ class Player : public engine::Component {
   int TotalPowerExcept(const engine::SceneObject* left) const;
   // The scene's main camera, or nullptr (tests run without one).
   static MainCamera* Camera();
+  // The member of a member-list entry; nullptr for an entry whose object is gone.
+  static Friend* FriendOf(const engine::Ref<engine::SceneObject>& entry);
 
   float moveSpeed = 0.1f;
   engine::Ref<engine::SceneObject> firstFriend;

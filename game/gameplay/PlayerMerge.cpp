@@ -24,11 +24,6 @@ constexpr float kCarryTime = 0.3f;
 constexpr float kShootingViewTime = 0.3f;
 constexpr double kBeforeShootingWait = 0.4;
 
-Friend* FriendOf(const engine::Ref<engine::SceneObject>& entry) {
-  engine::SceneObject* object = entry.Get();
-  return object ? object->GetComponent<Friend>() : nullptr;
-}
-
 }  // namespace
 
 engine::Task Player::FriendMerge() {

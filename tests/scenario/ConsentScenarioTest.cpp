@@ -28,6 +28,7 @@
 #include "game/data/GameDataUtility.h"
 #include "game/services/FirebaseController.h"
 #include "game/ui/Window.h"
+#include "support/TapTarget.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -172,18 +173,7 @@ class ConsentScenarioTest : public ::testing::Test {
     std::string whyNot;
     const bool reachable = RunUntil(
         [&] {
-          engine::SceneObject* object = engine::UiAutomation::FindByPath(path);
-          const auto* control = object ? object->GetComponentInChildren<engine::Selectable>() : nullptr;
-          if (control && !control->IsInteractable()) {
-            whyNot = "not interactable";
-            return false;
-          }
-          const Window* window = object ? object->GetComponentInParent<Window>() : nullptr;
-          if (window && window->IsDoingChange()) {
-            whyNot = "its window is still fading";
-            return false;
-          }
-          centre = host->Ui().FindElementCenter(path, &whyNot);
+          centre = testsupport::TapTarget(host->Ui(), path, whyNot);
           return centre.has_value();
         },
         240);

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/gameplay/TouchActionComponents.h"
+#include "support/SceneText.h"
 
 // A runtime with one loaded scene "Main", touch input, and the engine's and these gameplay
 // components registered, so objects are built from scene text as a designer would write them.
@@ -36,22 +37,11 @@ class GameplayFixture : public ::testing::Test {
   }
 
   // Builds the object entries into the scene; fails the test on any logged error.
-  void Build(const std::string& objects) {
-    engine::LogRecorder errors;
-    const std::string text = R"({"format": "squadsurge-scene", "version": 1, "objects": [)" + objects + "]}";
-    ASSERT_TRUE(engine::BuildSceneFromText(text, "Test.scene"));
-    ASSERT_EQ(errors.Texts(engine::LogLevel::Error), std::vector<std::string>{});
-  }
+  void Build(const std::string& objects) { testsupport::BuildObjects(objects, "Test.scene"); }
 
   // A root object by name, or a path below it ("Canvas/Bar"); fails the test when missing.
   engine::SceneObject& Object(const std::string& path) {
-    const std::size_t slash = path.find('/');
-    for (const auto& root : runtime.ActiveScene()->RootObjects()) {
-      if (root->Name() != path.substr(0, slash)) continue;
-      engine::SceneObject* found =
-          slash == std::string::npos ? root.get() : root->FindChild(path.substr(slash + 1));
-      if (found) return *found;
-    }
+    if (engine::SceneObject* found = testsupport::FindInActiveScene(path)) return *found;
     ADD_FAILURE() << "no object " << path;
     return *runtime.ActiveScene()->RootObjects().front();
   }

@@ -48,6 +48,7 @@
 #include "game/services/FirebaseController.h"
 #include "game/services/ServiceRegistration.h"
 #include "game/ui/Window.h"
+#include "support/TapTarget.h"
 #include "support/TempFolder.h"
 
 namespace consenttest {
@@ -213,20 +214,7 @@ class ConsentFixture : public ::testing::Test {
     std::string whyNot;
     const bool reachable = RunUntil(
         [&] {
-          engine::SceneObject* object = engine::UiAutomation::FindByPath(path);
-          // A switch's background ignores taps while its knob slides.
-          const auto* control = object ? object->GetComponentInChildren<engine::Selectable>() : nullptr;
-          if (control && !control->IsInteractable()) {
-            whyNot = "not interactable";
-            return false;
-          }
-          // A window takes no close request while it fades in; a person is not that quick.
-          const Window* window = object ? object->GetComponentInParent<Window>() : nullptr;
-          if (window && window->IsDoingChange()) {
-            whyNot = "its window is still fading";
-            return false;
-          }
-          centre = ui.FindElementCenter(path, &whyNot);
+          centre = testsupport::TapTarget(ui, path, whyNot);
           return centre.has_value();
         },
         240);

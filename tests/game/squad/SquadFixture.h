@@ -37,6 +37,7 @@
 #include "game/gameplay/StageObjectComponents.h"
 #include "game/gameplay/TouchActionComponents.h"
 #include "game/maingame/StageStats.h"
+#include "support/SceneText.h"
 
 namespace squadtest {
 
@@ -148,22 +149,11 @@ class SquadFixture : public ::testing::Test {
   }
 
   // Builds the object entries into the scene; fails the test on any logged error.
-  void Build(const std::string& objects) {
-    engine::LogRecorder errors;
-    const std::string text = R"({"format": "squadsurge-scene", "version": 1, "objects": [)" + objects + "]}";
-    ASSERT_TRUE(engine::BuildSceneFromText(text, "Squad.scene"));
-    ASSERT_EQ(errors.Texts(engine::LogLevel::Error), std::vector<std::string>{});
-  }
+  void Build(const std::string& objects) { testsupport::BuildObjects(objects, "Squad.scene"); }
 
   // A root object by name, or a path below it ("A/Lv1"); fails the test when missing.
   engine::SceneObject& Object(const std::string& path) {
-    const std::size_t slash = path.find('/');
-    for (const auto& root : runtime.ActiveScene()->RootObjects()) {
-      if (!root->IsLive() || root->Name() != path.substr(0, slash)) continue;
-      engine::SceneObject* found =
-          slash == std::string::npos ? root.get() : root->FindChild(path.substr(slash + 1));
-      if (found) return *found;
-    }
+    if (engine::SceneObject* found = testsupport::FindInActiveScene(path)) return *found;
     ADD_FAILURE() << "no object " << path;
     return *runtime.ActiveScene()->RootObjects().front();
   }

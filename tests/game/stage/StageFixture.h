@@ -23,6 +23,7 @@
 #include "game/gameplay/SquadComponents.h"
 #include "game/gameplay/StageObjectComponents.h"
 #include "game/maingame/StageStats.h"
+#include "support/SceneText.h"
 
 namespace stagetest {
 
@@ -67,23 +68,10 @@ class StageFixture : public ::testing::Test {
   }
 
   // Builds the object entries into the scene; fails the test on any logged error.
-  void Build(const std::string& objects) {
-    engine::LogRecorder errors;
-    const std::string text = R"({"format": "squadsurge-scene", "version": 1, "objects": [)" + objects + "]}";
-    ASSERT_TRUE(engine::BuildSceneFromText(text, "Stage.scene"));
-    ASSERT_EQ(errors.Texts(engine::LogLevel::Error), std::vector<std::string>{});
-  }
+  void Build(const std::string& objects) { testsupport::BuildObjects(objects, "Stage.scene"); }
 
   // An object by path from a root ("Member/Lv1/Collider"), or nullptr.
-  engine::SceneObject* Find(const std::string& path) const {
-    const std::size_t slash = path.find('/');
-    for (const auto& root : runtime.ActiveScene()->RootObjects()) {
-      if (!root->IsLive() || root->Name() != path.substr(0, slash)) continue;
-      if (slash == std::string::npos) return root.get();
-      if (engine::SceneObject* found = root->FindChild(path.substr(slash + 1))) return found;
-    }
-    return nullptr;
-  }
+  engine::SceneObject* Find(const std::string& path) const { return testsupport::FindInActiveScene(path); }
   engine::SceneObject& Object(const std::string& path) const {
     engine::SceneObject* found = Find(path);
     if (!found) throw std::runtime_error("no object " + path);
