@@ -94,7 +94,9 @@ bool AppHost::Boot() {
   serviceOptions.seed = m_options.seed;
   m_services = std::make_unique<engine::DesktopServices>(engine::ServiceSettings::Shared(), serviceOptions);
   m_services->AttachTouchInput(*m_touch);
-  runtime.AddFrameStartPump([services = m_services.get()] { services->AdvanceFrame(); });
+  runtime.AddFrameStartPump([services = m_services.get(), clock = &runtime.Clock()] {
+    services->AdvanceFrame(clock->unscaledDeltaTime);
+  });
 
   m_physics = std::make_unique<engine::PhysicsWorld>();
   m_physics->AttachTo(runtime);

@@ -28,7 +28,8 @@ DesktopAdMediation::DesktopAdMediation(AdServiceSettings settings, Options optio
     : m_settings(std::move(settings)),
       m_options(options),
       m_interstitialPlan(m_settings.interstitial, m_settings.seed),
-      m_bannerPlan(m_settings.banner, BannerSeed(m_settings.seed)) {}
+      m_bannerPlan(m_settings.banner, BannerSeed(m_settings.seed)),
+      m_worker("DesktopAdMediation", options.time) {}
 
 DesktopAdMediation::~DesktopAdMediation() = default;
 

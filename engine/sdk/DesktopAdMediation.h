@@ -30,6 +30,7 @@ class DesktopAdMediation final : public AdMediationClient {
  public:
   struct Options {
     bool headless = true;  // a shown interstitial closes by itself after autoCloseFrames
+    SdkWorker::TimeMode time = SdkWorker::TimeMode::Real;  // what the delays and latencies count in
   };
   // A banner as the stand-in holds it.
   struct BannerSnapshot {
@@ -67,6 +68,11 @@ class DesktopAdMediation final : public AdMediationClient {
   // --- Desktop side -----------------------------------------------------------------------
   // Once per frame (a frame-start pump): counts the frames a shown interstitial has been up.
   void AdvanceFrame();
+  // Simulated time: moves the thread's clock on and waits, bounded, for the answers then due (see
+  // SdkWorker::AdvanceTime). Real time: nothing to do.
+  bool AdvanceTime(double seconds, double timeoutSeconds) {
+    return m_worker.AdvanceTime(seconds, timeoutSeconds);
+  }
   // Draws the visible banners, then a shown interstitial over them.
   void Draw(DrawList2D& list, Vec2 screenSize) const;
   // A tap at a screen point: the close control closes the interstitial, the creative is a click.
@@ -143,7 +149,7 @@ class DesktopAdMediation final : public AdMediationClient {
   std::vector<Subscription<InitializedCallback>> m_initializedListeners;
   std::vector<Subscription<InterstitialEvents>> m_interstitialListeners;
   std::vector<Subscription<BannerEvents>> m_bannerListeners;
-  SdkWorker m_worker{"DesktopAdMediation"};  // last: stopped first, while everything it uses is alive
+  SdkWorker m_worker;  // last: stopped first, while everything it uses is alive
 };
 
 }  // namespace engine

@@ -35,7 +35,8 @@ DesktopAnalytics::DesktopAnalytics(AnalyticsServiceSettings settings, Options op
     : m_settings(std::move(settings)),
       m_dataDir(options.dataDir.empty() ? Paths::PersistentDataDir() : options.dataDir),
       m_clock(options.clock ? std::move(options.clock) : SdkClock(&SystemNow)),
-      m_instanceIds(InstanceIdPath()) {}
+      m_instanceIds(InstanceIdPath()),
+      m_worker("DesktopAnalytics", options.time) {}
 
 DesktopAnalytics::~DesktopAnalytics() = default;
 
@@ -106,7 +107,7 @@ void DesktopAnalytics::LogEvent(std::string_view name, const std::vector<Analyti
     sessionId = m_session.SessionFor(now);
   }
   json event = {{"name", std::string(name)}, {"parameters", ParametersJson(parameters)}};
-  m_worker.Post([this, line = Dump(event), now, sessionId] { AppendEvent(line, now, sessionId); });
+  m_worker.PostBackground([this, line = Dump(event), now, sessionId] { AppendEvent(line, now, sessionId); });
 }
 
 void DesktopAnalytics::AppendEvent(std::string line, TimePoint time, std::int64_t sessionId) {
@@ -160,22 +161,44 @@ void DesktopAnalytics::Fetch(std::chrono::seconds cacheExpiration, CompletionCal
     return answer(false);
   }
   m_fetchInFlight = true;
+  m_transferRunning = true;
+  m_transferSlowLogged = false;
   m_info.lastFetchStatus = LastFetchStatus::Pending;
   m_info.throttledEndTime = now + SecondsOf(m_settings.minimumFetchIntervalSeconds);
-  m_worker.Post(
+  // Background work: the request goes out at once, also between the frames of a headless run.
+  m_worker.PostBackground(
       [this, url = ResolvedRemoteConfigUrl(), done = std::move(done)] { StartTransfer(url, done); });
+}
+
+bool DesktopAnalytics::AdvanceTime(double seconds, double timeoutSeconds) {
+  if (m_worker.Mode() == SdkWorker::TimeMode::Simulated) AwaitTransfer(kFrameTransferWaitSeconds);
+  return m_worker.AdvanceTime(seconds, timeoutSeconds);
+}
+
+void DesktopAnalytics::AwaitTransfer(double timeoutSeconds) {
+  std::unique_lock lock(m_mutex);
+  if (m_transferEnded.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                               [this] { return !m_transferRunning; })) {
+    return;
+  }
+  if (m_transferSlowLogged) return;
+  m_transferSlowLogged = true;
+  Log::Warning(
+      "[DesktopAnalytics] the remote-configuration fetch takes longer than {0} s; its answer comes at "
+      "a later frame",
+      timeoutSeconds);
 }
 
 void DesktopAnalytics::StartTransfer(const std::string& url, CompletionCallback done) {
   if (url.empty()) {
     RemoteConfigAnswer answer;
     answer.problem = "no remote-configuration URL is set";
-    return FinishFetch(std::move(answer), done);
+    return ConcludeTransfer(std::move(answer), std::move(done));
   }
   if (!m_web) m_web = std::make_unique<WebRequestClient>();
   m_web->SetTimeoutSeconds(m_settings.fetchTimeoutSeconds);
   m_web->Get(url, [this, url, done](const WebRequest& request) {
-    FinishFetch(RemoteConfigAnswer::FromRequest(request, url), done);
+    ConcludeTransfer(RemoteConfigAnswer::FromRequest(request, url), done);
   });
   PollTransfers();
 }
@@ -183,7 +206,19 @@ void DesktopAnalytics::StartTransfer(const std::string& url, CompletionCallback 
 void DesktopAnalytics::PollTransfers() {
   // Short slices keep the thread free for events and other answers while a fetch waits.
   m_web->WaitAll(kPollSliceSeconds);
-  if (m_web->PendingCount() > 0 && !m_worker.IsStopping()) m_worker.Post([this] { PollTransfers(); });
+  if (m_web->PendingCount() > 0 && !m_worker.IsStopping()) {
+    m_worker.PostBackground([this] { PollTransfers(); });
+  }
+}
+
+void DesktopAnalytics::ConcludeTransfer(RemoteConfigAnswer answer, CompletionCallback done) {
+  // Queued before the flag drops, so a frame step that saw the transfer end releases its answer.
+  m_worker.Post([this, answer = std::move(answer), done = std::move(done)] { FinishFetch(answer, done); });
+  {
+    std::lock_guard lock(m_mutex);
+    m_transferRunning = false;
+  }
+  m_transferEnded.notify_all();
 }
 
 void DesktopAnalytics::FinishFetch(RemoteConfigAnswer answer, const CompletionCallback& done) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -30,12 +31,19 @@ class WebRequestClient;
 //   configured URL (file, http or https; a path without a scheme names a packaged asset). A fetch
 //   sooner than the minimum interval after the last request is throttled without asking; HTTP 429
 //   is throttled too; anything else that is not a values object is an error. Fetched values become
-//   current on Activate.
+//   current on Activate. The transfer runs in real time in both time modes; its outcome is an
+//   answer like the others.
 class DesktopAnalytics final : public AnalyticsClient {
  public:
+  // Simulated time: how long a frame step waits for a transfer in flight before releasing the
+  // answers, so that a local fetch (a file or packaged asset) answers on a fixed frame. A slower
+  // one answers at the first frame step after it ended.
+  static constexpr double kFrameTransferWaitSeconds = 1.0;
+
   struct Options {
-    std::filesystem::path dataDir;  // empty: Paths::PersistentDataDir()
-    SdkClock clock;                 // empty: the system clock; called on both threads
+    std::filesystem::path dataDir;                         // empty: Paths::PersistentDataDir()
+    SdkClock clock;                                        // empty: the system clock; called on both threads
+    SdkWorker::TimeMode time = SdkWorker::TimeMode::Real;  // what the answers' delays count in
   };
 
   DesktopAnalytics(AnalyticsServiceSettings settings, Options options);
@@ -71,6 +79,10 @@ class DesktopAnalytics final : public AnalyticsClient {
   // Waits until the thread has nothing due (tests); true when it got there in time. A fetch in
   // flight polls in short jobs, so it may still be running afterwards.
   bool WaitIdle(double timeoutSeconds) { return m_worker.WaitIdle(timeoutSeconds); }
+  // Simulated time: waits (at most kFrameTransferWaitSeconds) for a transfer in flight, then moves
+  // the thread's clock on and waits, bounded, for the answers then due (see
+  // SdkWorker::AdvanceTime). Real time: nothing to do.
+  bool AdvanceTime(double seconds, double timeoutSeconds);
 
   // Whether an event name is one the service takes: 1 to 40 letters, digits and underscores,
   // beginning with a letter.
@@ -82,6 +94,8 @@ class DesktopAnalytics final : public AnalyticsClient {
   TimePoint Now() const;
   void StartTransfer(const std::string& url, CompletionCallback done);
   void PollTransfers();
+  void ConcludeTransfer(RemoteConfigAnswer answer, CompletionCallback done);
+  void AwaitTransfer(double timeoutSeconds);
   void FinishFetch(RemoteConfigAnswer answer, const CompletionCallback& done);
   void AppendEvent(std::string line, TimePoint time, std::int64_t sessionId);
 
@@ -96,7 +110,10 @@ class DesktopAnalytics final : public AnalyticsClient {
   std::map<std::string, std::string> m_active;
   std::map<std::string, std::string> m_fetched;
   bool m_hasUnactivatedFetch = false;
-  bool m_fetchInFlight = false;
+  bool m_fetchInFlight = false;    // until the fetch's answer ran
+  bool m_transferRunning = false;  // until the transfer's outcome was queued as an answer
+  bool m_transferSlowLogged = false;
+  std::condition_variable m_transferEnded;
   RemoteConfigInfo m_info;
   TimePoint m_lastSuccessfulFetch{};
   bool m_hasSucceeded = false;
@@ -105,7 +122,7 @@ class DesktopAnalytics final : public AnalyticsClient {
   InstanceIdStore m_instanceIds;
   std::unique_ptr<WebRequestClient> m_web;
 
-  SdkWorker m_worker{"DesktopAnalytics"};  // last: stopped first, while everything it uses is alive
+  SdkWorker m_worker;  // last: stopped first, while everything it uses is alive
 };
 
 }  // namespace engine

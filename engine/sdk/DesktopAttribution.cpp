@@ -17,7 +17,8 @@ std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::er
 DesktopAttribution::DesktopAttribution(AttributionServiceSettings settings, Options options)
     : m_settings(std::move(settings)),
       m_dataDir(options.dataDir.empty() ? Paths::PersistentDataDir() : options.dataDir),
-      m_clock(options.clock ? std::move(options.clock) : SdkClock(&SystemNow)) {
+      m_clock(options.clock ? std::move(options.clock) : SdkClock(&SystemNow)),
+      m_worker("DesktopAttribution", options.time) {
   LoadState();
 }
 
@@ -42,7 +43,7 @@ void DesktopAttribution::LoadState() {
 void DesktopAttribution::SaveStateLocked() {
   // After forgetting, the mark is all that is kept.
   const json state = m_forgotten ? json{{"forgotten", true}} : json{{"enabled", m_enabled}};
-  m_worker.Post([path = StatePath(), text = Dump(state)] {
+  m_worker.PostBackground([path = StatePath(), text = Dump(state)] {
     if (!sdkfiles::WriteWhole(path, text)) {
       Log::Warning("[DesktopAttribution] cannot write {0}; the choice lasts for this run only",
                    path.string());
@@ -92,7 +93,7 @@ void DesktopAttribution::TrackEvent(std::string_view eventToken) {
   const json event = {{"time", FormatUtcTime(now)},
                       {"eventToken", std::string(eventToken)},
                       {"environment", AttributionEnvironmentName(m_config->environment)}};
-  m_worker.Post([path = EventStorePath(), line = Dump(event)] {
+  m_worker.PostBackground([path = EventStorePath(), line = Dump(event)] {
     if (!sdkfiles::AppendLine(path, line)) {
       Log::Warning("[DesktopAttribution] cannot append to {0}; the event is lost", path.string());
     }
@@ -104,7 +105,7 @@ void DesktopAttribution::GdprForgetMe() {
   m_forgotten = true;
   m_enabled = false;
   // Queued behind any event still being written, so nothing reappears after the erase.
-  m_worker.Post([path = EventStorePath()] {
+  m_worker.PostBackground([path = EventStorePath()] {
     if (!sdkfiles::Remove(path)) Log::Warning("[DesktopAttribution] cannot remove {0}", path.string());
   });
   SaveStateLocked();

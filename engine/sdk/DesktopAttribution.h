@@ -17,12 +17,14 @@ namespace engine {
 // switch is kept in Services/attribution_state.json. Forgetting the device erases the events and
 // leaves only the "forgotten" mark, after which nothing is tracked again. The tracking-
 // authorisation "prompt" answers the configured value (desktop has no system prompt). Files are
-// written on the library's own thread, which also delivers the prompt's answer.
+// written on the library's own thread as background work, in order; the thread also delivers the
+// prompt's answer.
 class DesktopAttribution final : public AttributionClient {
  public:
   struct Options {
-    std::filesystem::path dataDir;  // empty: Paths::PersistentDataDir()
-    SdkClock clock;                 // empty: the system clock
+    std::filesystem::path dataDir;                         // empty: Paths::PersistentDataDir()
+    SdkClock clock;                                        // empty: the system clock
+    SdkWorker::TimeMode time = SdkWorker::TimeMode::Real;  // what the prompt's delay counts in
   };
 
   // Reads the kept state (enable switch, forgotten mark) from the data folder.
@@ -52,6 +54,11 @@ class DesktopAttribution final : public AttributionClient {
   std::filesystem::path StatePath() const { return m_dataDir / "Services" / "attribution_state.json"; }
   // Waits until the thread has nothing due (tests); true when it got there in time.
   bool WaitIdle(double timeoutSeconds) { return m_worker.WaitIdle(timeoutSeconds); }
+  // Simulated time: moves the thread's clock on and waits, bounded, for the answers then due (see
+  // SdkWorker::AdvanceTime). Real time: nothing to do.
+  bool AdvanceTime(double seconds, double timeoutSeconds) {
+    return m_worker.AdvanceTime(seconds, timeoutSeconds);
+  }
 
  private:
   void LoadState();
@@ -69,7 +76,7 @@ class DesktopAttribution final : public AttributionClient {
   std::optional<AttributionConfig> m_config;
   std::string m_lastReceiver;
 
-  SdkWorker m_worker{"DesktopAttribution"};  // last: stopped first, while everything it uses is alive
+  SdkWorker m_worker;  // last: stopped first, while everything it uses is alive
 };
 
 }  // namespace engine

@@ -1,18 +1,33 @@
 #include "engine/sdk/DesktopServices.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/input/TouchInput.h"
+#include "engine/platform/Log.h"
 #include "engine/sdk/ServiceClients.h"
 
 namespace engine {
+namespace {
+
+void WarnIfLate(bool settled, const char* client) {
+  if (settled) return;
+  Log::Warning("[DesktopServices] {0} still had due answers after {1} s; they may arrive late", client,
+               DesktopServices::kSettleTimeoutSeconds);
+}
+
+}  // namespace
 
 DesktopServices::DesktopServices(const ServiceSettings& settings, Options options) {
+  m_simulated = options.headless;
+  const SdkWorker::TimeMode time = m_simulated ? SdkWorker::TimeMode::Simulated : SdkWorker::TimeMode::Real;
+  const SdkClock clock = m_simulated ? m_wallClock.Reader() : SdkClock{};
   AdServiceSettings ads = settings.ads;
   if (options.seed) ads.seed = *options.seed;
-  m_ads = std::make_unique<DesktopAdMediation>(std::move(ads), DesktopAdMediation::Options{options.headless});
-  m_analytics =
-      std::make_unique<DesktopAnalytics>(settings.analytics, DesktopAnalytics::Options{options.dataDir, {}});
-  m_attribution = std::make_unique<DesktopAttribution>(settings.attribution,
-                                                       DesktopAttribution::Options{options.dataDir, {}});
+  m_ads = std::make_unique<DesktopAdMediation>(std::move(ads),
+                                               DesktopAdMediation::Options{options.headless, time});
+  m_analytics = std::make_unique<DesktopAnalytics>(settings.analytics,
+                                                   DesktopAnalytics::Options{options.dataDir, clock, time});
+  m_attribution = std::make_unique<DesktopAttribution>(
+      settings.attribution, DesktopAttribution::Options{options.dataDir, clock, time});
   ServiceClients::BindAdMediation(m_ads.get());
   ServiceClients::BindAnalytics(m_analytics.get());
   ServiceClients::BindAttribution(m_attribution.get());
@@ -25,7 +40,19 @@ DesktopServices::~DesktopServices() {
   if (ServiceClients::Attribution() == m_attribution.get()) ServiceClients::BindAttribution(nullptr);
 }
 
-void DesktopServices::AdvanceFrame() { m_ads->AdvanceFrame(); }
+void DesktopServices::AdvanceFrame(double frameSeconds) {
+  if (m_simulated) m_wallClock.Advance(frameSeconds);
+  m_ads->AdvanceFrame();
+  // One client after the other, in a fixed order, so that their answers reach the dispatcher in
+  // the same order in every run.
+  WarnIfLate(m_ads->AdvanceTime(frameSeconds, kSettleTimeoutSeconds), "DesktopAdMediation");
+  WarnIfLate(m_analytics->AdvanceTime(frameSeconds, kSettleTimeoutSeconds), "DesktopAnalytics");
+  WarnIfLate(m_attribution->AdvanceTime(frameSeconds, kSettleTimeoutSeconds), "DesktopAttribution");
+}
+
+void DesktopServices::AdvanceFrame() {
+  AdvanceFrame(Runtime::HasCurrent() ? Runtime::Current().Clock().unscaledDeltaTime : 0.0);
+}
 
 std::function<void(DrawList2D&)> DesktopServices::OverlaySource() {
   return [this](DrawList2D& list) { m_ads->Draw(list, ScreenSize()); };

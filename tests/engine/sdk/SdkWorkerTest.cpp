@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <future>
 #include <stdexcept>
 #include <thread>
@@ -83,5 +84,141 @@ TEST(SdkWorker, AThrowingJobIsLoggedAndTheNextStillRuns) {
   EXPECT_TRUE(nextRan);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[TestWorker] a background job failed: disk full"));
 }
+
+// --- Simulated time ---------------------------------------------------------------------------------
+
+namespace simulated {
+
+using Mode = engine::SdkWorker::TimeMode;
+
+// How many frames of a given length a delay takes to come due.
+struct DelayCase {
+  double delaySeconds;
+  double frameSeconds;
+  int framesUntilRun;
+};
+
+void PrintTo(const DelayCase& c, std::ostream* out) {
+  *out << c.delaySeconds << " s in frames of " << c.frameSeconds << " s";
+}
+
+class SimulatedDelay : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(SimulatedDelay, ComesDueOnTheFrameWhoseSimulatedTimeReachesIt) {
+  const DelayCase c = GetParam();
+  engine::SdkWorker worker("Test", Mode::Simulated);
+  std::atomic<int> ranAtFrame{0};
+  int frame = 0;
+  worker.Post([&] { ranAtFrame = frame; }, c.delaySeconds);
+  for (frame = 1; frame <= c.framesUntilRun + 2 && ranAtFrame == 0; ++frame) {
+    ASSERT_TRUE(worker.AdvanceTime(c.frameSeconds, 5.0));
+  }
+  // AdvanceTime returned only after the job ran: no polling is needed to see it.
+  EXPECT_EQ(ranAtFrame.load(), c.framesUntilRun);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SimulatedDelay,
+                         ::testing::Values(DelayCase{0.1, 1.0 / 60.0, 6},   // the dependency check
+                                           DelayCase{0.3, 1.0 / 60.0, 18},  // ad initialisation
+                                           DelayCase{0.5, 1.0 / 60.0, 30},  // a banner load
+                                           DelayCase{0.8, 1.0 / 60.0, 48},  // an interstitial load
+                                           DelayCase{0.1, 1.0 / 30.0, 3},   // three frames fall short
+                                           DelayCase{0.1, 0.25, 1},         // one long frame
+                                           DelayCase{0.0, 1.0 / 60.0, 1}));
+
+TEST(SdkWorkerSimulated, RealTimeNeverMovesTheClock) {
+  engine::SdkWorker worker("Test", Mode::Simulated);
+  std::atomic<bool> ran{false};
+  worker.Post([&ran] { ran = true; }, 0.01);
+  EXPECT_FALSE(sdktest::WaitFor([&] { return ran.load(); }, 0.2)) << "20 times the delay passed in real time";
+  EXPECT_TRUE(worker.AdvanceTime(0.0, 5.0));
+  EXPECT_FALSE(ran.load());
+  EXPECT_TRUE(worker.AdvanceTime(0.01, 5.0));
+  EXPECT_TRUE(ran.load());
+  EXPECT_DOUBLE_EQ(worker.SimulatedSeconds(), 0.01);
+}
+
+TEST(SdkWorkerSimulated, AnAnswerFromAnotherThreadWaitsForTheNextAdvanceAndItsFollowUpsRunWithIt) {
+  engine::SdkWorker worker("Test", Mode::Simulated);
+  sdktest::Recorded<std::string> order;
+  worker.Post([&] {
+    order.Add("answer");
+    worker.Post([&] { order.Add("follow-up"); });
+    worker.Post([&] { order.Add("later follow-up"); }, 0.05);
+  });
+  EXPECT_FALSE(sdktest::WaitFor([&] { return order.Size() > 0; }, 0.1))
+      << "due at once, yet held until the frame step";
+  ASSERT_TRUE(worker.AdvanceTime(1.0 / 60.0, 5.0));
+  EXPECT_THAT(order.Values(), ElementsAre("answer", "follow-up"));
+  ASSERT_TRUE(worker.AdvanceTime(0.05, 5.0));
+  EXPECT_THAT(order.Values(), ElementsAre("answer", "follow-up", "later follow-up"));
+}
+
+TEST(SdkWorkerSimulated, BackgroundWorkRunsAtOnceIsNotWaitedForAndItsAnswersWaitForAFrame) {
+  engine::SdkWorker worker("Test", Mode::Simulated);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> started{false};
+  std::atomic<bool> answered{false};
+  worker.PostBackground([&, released] {
+    started = true;
+    released.wait();
+    worker.Post([&answered] { answered = true; });
+  });
+  ASSERT_TRUE(sdktest::WaitFor([&] { return started.load(); })) << "no frame step is needed";
+  EXPECT_TRUE(worker.AdvanceTime(1.0 / 60.0, 5.0)) << "running background work is not waited for";
+  release.set_value();
+  EXPECT_FALSE(sdktest::WaitFor([&] { return answered.load(); }, 0.1))
+      << "an answer posted by background work waits for a frame step";
+  ASSERT_TRUE(worker.AdvanceTime(1.0 / 60.0, 5.0));
+  EXPECT_TRUE(answered.load());
+}
+
+TEST(SdkWorkerSimulated, TheFrameStepIsBoundedByItsTimeOut) {
+  engine::SdkWorker worker("Test", Mode::Simulated);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  worker.Post([released] { released.wait(); });
+  EXPECT_FALSE(worker.AdvanceTime(1.0 / 60.0, 0.05)) << "a hanging answer must not hold the frame for good";
+  release.set_value();
+  EXPECT_TRUE(worker.AdvanceTime(1.0 / 60.0, 5.0));
+}
+
+TEST(SdkWorkerSimulated, WaitIdleReleasesHeldAnswersThatAreDue) {
+  engine::SdkWorker worker("Test", Mode::Simulated);
+  std::atomic<bool> now{false};
+  std::atomic<bool> later{false};
+  worker.Post([&now] { now = true; });
+  worker.Post([&later] { later = true; }, 0.5);
+  ASSERT_TRUE(worker.WaitIdle(5.0));
+  EXPECT_TRUE(now.load());
+  EXPECT_FALSE(later.load()) << "WaitIdle does not move the simulated clock";
+}
+
+TEST(SdkWorkerSimulated, DestructionRunsHeldAnswersThatAreDueAndDropsLaterOnes) {
+  bool dueRan = false;
+  bool laterRan = false;
+  {
+    engine::SdkWorker worker("Test", Mode::Simulated);
+    worker.Post([&dueRan] { dueRan = true; });
+    worker.Post([&laterRan] { laterRan = true; }, 0.1);
+  }
+  EXPECT_TRUE(dueRan);
+  EXPECT_FALSE(laterRan);
+}
+
+TEST(SdkWorkerReal, AdvanceTimeDoesNothingAndDelaysPassInRealTime) {
+  engine::SdkWorker worker("Test", Mode::Real);
+  std::atomic<bool> ran{false};
+  worker.Post([&ran] { ran = true; }, 3600.0);
+  EXPECT_TRUE(worker.AdvanceTime(7200.0, 5.0));
+  EXPECT_FALSE(ran.load()) << "a frame step does not hurry a real-time delay";
+  EXPECT_DOUBLE_EQ(worker.SimulatedSeconds(), 0.0);
+  std::atomic<bool> soon{false};
+  worker.Post([&soon] { soon = true; }, 0.02);
+  EXPECT_TRUE(sdktest::WaitFor([&] { return soon.load(); })) << "no frame step is needed";
+}
+
+}  // namespace simulated
 
 }  // namespace
