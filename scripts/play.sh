@@ -14,9 +14,10 @@ echo "No display found: the bot plays three stages headless (a first start, so i
 # The consent form depends on the device's region, read from the locale; a locale without a
 # country (C, POSIX) has no form at all, so the bot plays as a user in the United States.
 locale_name="${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}"
+country_locale=()
 if [[ ! "$locale_name" =~ ^[a-zA-Z]+_[A-Z]{2} ]]; then
-  export LC_ALL=en_US.UTF-8
+  country_locale=(LC_ALL=en_US.UTF-8)  # for the game only: the shell need not have that locale
 fi
 profile="$(mktemp -d)"
 trap 'rm -rf "$profile"' EXIT
-build/bin/squadsurge --headless --autoplay --stages 3 --quiet --persistent "$profile" "$@"
+env "${country_locale[@]}" build/bin/squadsurge --headless --autoplay --stages 3 --quiet --persistent "$profile" "$@"
