@@ -43,7 +43,7 @@ namespace squadtest {
 
 // How a member is written in scene data: one gun child per level up to `topGun`, each with the
 // "Friend"-tagged trigger and its FriendCollider, and the level-up effect child.
-struct MemberSpec {
+struct MemberLayout {
   std::string name;
   engine::Vec3 position{0.0f};
   int level = 1;
@@ -56,10 +56,10 @@ inline std::string Vec(const engine::Vec3& v) {
 }
 
 // The scene entry of a member; `pathPrefix` is the path of its parent ("" at the top level).
-inline std::string MemberJson(const MemberSpec& spec, const std::string& pathPrefix = "") {
-  const std::string path = pathPrefix.empty() ? spec.name : pathPrefix + "/" + spec.name;
+inline std::string MemberJson(const MemberLayout& layout, const std::string& pathPrefix = "") {
+  const std::string path = pathPrefix.empty() ? layout.name : pathPrefix + "/" + layout.name;
   std::string guns;
-  for (int level = 1; level <= spec.topGun; ++level) {
+  for (int level = 1; level <= layout.topGun; ++level) {
     const std::string gun = "Lv" + std::to_string(level);
     guns += R"({"name": ")" + gun + R"(", "components": [{"type": "Gun", "fields": {
         "collider": {"ref": ")" +
@@ -69,9 +69,9 @@ inline std::string MemberJson(const MemberSpec& spec, const std::string& pathPre
         {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [0.8, 1, 0.8]}},
         {"type": "FriendCollider"}]}]},)";
   }
-  return R"({"name": ")" + spec.name + R"(", "position": )" + Vec(spec.position) +
-         R"(, "components": [{"type": "Friend", "fields": {"level": )" + std::to_string(spec.level) +
-         R"(, "isFirstFriend": )" + (spec.first ? "true" : "false") + R"(, "mergeEffect": {"ref": ")" + path +
+  return R"({"name": ")" + layout.name + R"(", "position": )" + Vec(layout.position) +
+         R"(, "components": [{"type": "Friend", "fields": {"level": )" + std::to_string(layout.level) +
+         R"(, "isFirstFriend": )" + (layout.first ? "true" : "false") + R"(, "mergeEffect": {"ref": ")" + path +
          R"(/MagicBuffBlue", "component": "ParticleSystem"}}}], "children": [)" + guns +
          R"({"name": "MagicBuffBlue", "components": [{"type": "ParticleSystem"}]}]})";
 }
