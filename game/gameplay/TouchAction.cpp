@@ -2,11 +2,24 @@
 
 #include <cmath>
 
+#include "engine/input/TouchInput.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/input/InputUtility.h"
 
 using Orvane::InputUtility;
 using Orvane::TouchInfo;
+
+namespace {
+constexpr float kReferenceScreenWidth = 1080.0f;  // the width swipeThreshold is authored for
+
+// swipeThreshold is authored for a 1080-pixel-wide screen: the same finger travel counts as a
+// swipe on a smaller window or a denser phone.
+float ScreenScale() {
+  const engine::TouchInput* input = engine::TouchInput::Current();
+  const float width = input ? input->ScreenSize().x : 0.0f;
+  return width > 0.0f ? width / kReferenceScreenWidth : 1.0f;
+}
+}  // namespace
 
 SwipeType TouchAction::GetSwipeType() {
   switch (InputUtility::GetTouchPhase(0)) {
@@ -17,7 +30,7 @@ SwipeType TouchAction::GetSwipeType() {
       const engine::Vec2 current = InputUtility::GetTouchPos(0);
       const float distance = touchPosition.x - current.x;
       // A short move keeps the reference, so slow drags add up over the following frames.
-      if (std::fabs(distance) <= swipeThreshold) return SwipeType::None;
+      if (std::fabs(distance) <= swipeThreshold * ScreenScale()) return SwipeType::None;
       touchPosition = current;
       return distance < 0.0f ? SwipeType::Right : SwipeType::Left;
     }

@@ -68,6 +68,18 @@ TEST_F(TouchActionTest, OneFrameMovesAreClassifiedByDirectionAndThreshold) {
   }
 }
 
+TEST_F(TouchActionTest, TheThresholdIsForA1080PixelWideScreenAndScalesWithIt) {
+  touch.SetScreenSize(540, 960);  // a half-size window: 20 authored pixels are 10 here
+  Down(500);
+  MoveTo(511);
+  EXPECT_EQ(action->GetSwipeType(), SwipeType::Right);
+  Up(511);
+  Frame();
+  Down(500);
+  MoveTo(510);
+  EXPECT_EQ(action->GetSwipeType(), SwipeType::None) << "exactly the scaled threshold does not count";
+}
+
 TEST_F(TouchActionTest, StillFingerAndNoFingerChangeNothing) {
   EXPECT_EQ(action->GetSwipeType(), SwipeType::None);
   EXPECT_EQ(action->GetSwipeDistance(), 0.0f);
