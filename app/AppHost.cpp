@@ -1,32 +1,28 @@
 #include "app/AppHost.h"
 
 #include "app/AutoPlayer.h"
+#include "app/ComponentTypes.h"
 #include "app/DemoComponents.h"
-#include "engine/core/StartupHooks.h"
-#include "engine/platform/WallClock.h"
-#include "game/GameComponents.h"
 #include "engine/asset/AssetLoader.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StartupHooks.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/TouchInput.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/BackgroundJobs.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneAssets.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/physics/PhysicsRegistration.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderRegistration.h"
 #include "engine/sdk/DesktopServices.h"
-#include "engine/sdk/SdkRegistration.h"
 #include "engine/sdk/ServiceSettings.h"
-#include "game/services/ServiceRegistration.h"
-#include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameComponents.h"
 
 namespace app {
 namespace {
@@ -70,12 +66,7 @@ std::string AppHost::FirstSceneName() const {
 void AppHost::RegisterComponentTypes() {
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Shared();
   if (registry.Find<DemoSpin>()) return;  // registered once per process
-  engine::RegisterUiComponents(registry);
-  engine::RegisterRenderComponents(registry);
-  engine::RegisterPhysicsComponents(registry);
-  engine::RegisterSdkComponents(registry);
-  RegisterServiceComponents(registry);
-  RegisterGameComponents(registry);
+  RegisterGameComponentTypes(registry);
   RegisterDemoComponents(registry);
 }
 
@@ -134,10 +125,11 @@ bool AppHost::Boot() {
 void AppHost::Frame(double dt) { m_runtime->RunFrame(dt); }
 
 bool AppHost::ReachedLimit() const {
+  if (m_autoPlayer && m_autoPlayer->IsDone()) return true;  // the bot's stages are the run
   const auto& clock = m_runtime->Clock();
   if (m_options.frames) return clock.frame >= *m_options.frames;
   if (m_options.untilSeconds) return clock.time + 1e-9 >= *m_options.untilSeconds;
-  return m_autoPlayer && m_autoPlayer->IsDone();
+  return false;
 }
 
 void AppHost::TakeSnapshot(const std::string& name) {

@@ -40,8 +40,8 @@ class AppHost {
   bool Boot();
   // Runs one frame of `dt` seconds.
   void Frame(double dt);
-  // True once the options' frame or time limit is reached; with --autoplay and no limit given,
-  // once the bot has played its stages (or cannot go on).
+  // True once the options' frame or time limit is reached, or the bot of --autoplay has played
+  // its stages (or cannot go on).
   bool ReachedLimit() const;
   // The bot of --autoplay; nullptr without it.
   const AutoPlayer* Bot() const { return m_autoPlayer.get(); }

@@ -89,7 +89,7 @@ void AutoPlayer::BeginFrame() {
       if (player) StepSteering(*player);
       break;
     case Phase::Ended:
-      StepEnded();
+      StepEnded(player);
       break;
     case Phase::Done:
       break;
@@ -173,13 +173,12 @@ void AutoPlayer::EndStage(Player& player, bool goalReached) {
   m_phaseFrame = 0;
 }
 
-void AutoPlayer::StepEnded() {
+void AutoPlayer::StepEnded(Player* player) {
   if (static_cast<int>(m_results.size()) >= m_stages) {
     m_phase = Phase::Done;
     return;
   }
   if (m_phaseFrame < kRestartDelayFrames || m_finger.Busy()) return;
-  Player* player = engine::FindObjectOfType<Player>();
   if (player && player != m_player.Get()) return BeginStage(*player);  // the reload is done
   if (m_phaseFrame > kRestartGiveUpFrames) {
     engine::Log::Warning("[AutoPlay] no restart control to tap after the stage; stopping");

@@ -41,7 +41,8 @@ class AutoPlayer {
   void BeginStage(Player& player);
   void StepStarting(Player& player);
   void StepSteering(Player& player);
-  void StepEnded();
+  // After a stage: taps restart once the end display is up, and takes on the reloaded stage.
+  void StepEnded(Player* player);
   void EndStage(Player& player, bool goalReached);
   float SecondsInStage() const;
 

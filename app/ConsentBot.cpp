@@ -76,8 +76,7 @@ engine::SceneObject* ConsentBot::NextControl() const {
 
 void ConsentBot::Step(std::uint64_t frame) {
   if (m_stuck || m_finger.Busy() || frame < m_lastTapFrame + kTapInterval) return;
-  for (CanNotPlayWindow* dead : engine::FindObjectsOfType<CanNotPlayWindow>()) {
-    (void)dead;
+  if (engine::FindObjectOfType<CanNotPlayWindow>()) {
     engine::Log::Warning("[AutoPlay] the can-not-play window is shown: the consent flow cannot go on");
     m_stuck = true;
     return;

@@ -33,7 +33,7 @@ int RunHeadless(const Options& options) {
   AppHost host(run, AppHost::Mode::Headless);
   if (!host.Boot()) return 1;
   const auto wallStart = std::chrono::steady_clock::now();
-  while (!host.ReachedLimit() && !(host.Bot() && host.Bot()->IsDone())) host.Frame(dt);
+  while (!host.ReachedLimit()) host.Frame(dt);
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const auto& clock = host.Runtime().Clock();
   const double ratio = wallSeconds > 0.0 ? clock.time / wallSeconds : 0.0;

@@ -34,4 +34,12 @@ inline engine::SceneObject* FindInActiveScene(const std::string& path) {
   return nullptr;
 }
 
+// The object at `path` as FindInActiveScene finds it; a missing one fails the test, and the
+// scene's first root stands in for it so the test can go on to its next check.
+inline engine::SceneObject& RequireInActiveScene(const std::string& path) {
+  if (engine::SceneObject* found = FindInActiveScene(path)) return *found;
+  ADD_FAILURE() << "no object " << path;
+  return *engine::Runtime::Current().ActiveScene()->RootObjects().front();
+}
+
 }  // namespace testsupport

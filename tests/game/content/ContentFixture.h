@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ComponentTypes.h"
 #include "engine/asset/AssetLoader.h"
 #include "engine/core/Find.h"
 #include "engine/core/Objects.h"
@@ -18,10 +19,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
-#include "engine/render/RenderRegistration.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Prefab.h"
@@ -29,11 +28,7 @@
 #include "engine/scene/SceneDocument.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneParser.h"
-#include "engine/sdk/SdkRegistration.h"
-#include "engine/ui/UiRegistration.h"
-#include "game/GameComponents.h"
 #include "game/maingame/StageStats.h"
-#include "game/services/ServiceRegistration.h"
 
 namespace contenttest {
 
@@ -89,13 +84,7 @@ inline WorldBox BoundsOf(const engine::BoxCollider& collider) {
 class ContentFixture : public ::testing::Test {
  protected:
   ContentFixture() {
-    // The same registration as the app's start-up.
-    engine::RegisterUiComponents(registry);
-    engine::RegisterRenderComponents(registry);
-    engine::RegisterPhysicsComponents(registry);
-    engine::RegisterSdkComponents(registry);
-    RegisterServiceComponents(registry);
-    RegisterGameComponents(registry);
+    app::RegisterGameComponentTypes(registry);  // as the app's start-up does
     physics.AttachTo(runtime);
     runtime.Assets().SetPackagedFolder(AssetsFolder());
     engine::SceneAssets::Use(runtime.Assets(), registry);

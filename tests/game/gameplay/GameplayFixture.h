@@ -40,11 +40,7 @@ class GameplayFixture : public ::testing::Test {
   void Build(const std::string& objects) { testsupport::BuildObjects(objects, "Test.scene"); }
 
   // A root object by name, or a path below it ("Canvas/Bar"); fails the test when missing.
-  engine::SceneObject& Object(const std::string& path) {
-    if (engine::SceneObject* found = testsupport::FindInActiveScene(path)) return *found;
-    ADD_FAILURE() << "no object " << path;
-    return *runtime.ActiveScene()->RootObjects().front();
-  }
+  engine::SceneObject& Object(const std::string& path) { return testsupport::RequireInActiveScene(path); }
 
   template <class T>
   T& Get(const std::string& path) {

@@ -152,11 +152,7 @@ class SquadFixture : public ::testing::Test {
   void Build(const std::string& objects) { testsupport::BuildObjects(objects, "Squad.scene"); }
 
   // A root object by name, or a path below it ("A/Lv1"); fails the test when missing.
-  engine::SceneObject& Object(const std::string& path) {
-    if (engine::SceneObject* found = testsupport::FindInActiveScene(path)) return *found;
-    ADD_FAILURE() << "no object " << path;
-    return *runtime.ActiveScene()->RootObjects().front();
-  }
+  engine::SceneObject& Object(const std::string& path) { return testsupport::RequireInActiveScene(path); }
   // A component on the object at `path`; a missing one ends the test (thrown, reported by gtest).
   template <class T>
   T& Get(const std::string& path) {
