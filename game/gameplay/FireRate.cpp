@@ -11,17 +11,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/gameplay/Friend.h"
+#include "game/gameplay/FriendCollider.h"
 #include "game/maingame/StageStats.h"
 
 namespace {
 
 constexpr const char* kFriendTag = "Friend";
-
-// collider object → gun child → member.
-engine::SceneObject* MemberOf(engine::SceneObject& colliderObject) {
-  engine::SceneObject* gun = colliderObject.Parent();
-  return gun ? gun->Parent() : nullptr;
-}
 
 }  // namespace
 
@@ -40,7 +35,7 @@ void FireRate::AddRate() {
 
 void FireRate::OnTriggerEnter(engine::Collider& other) {
   if (!other.Owner().CompareTag(kFriendTag)) return;
-  engine::SceneObject* member = MemberOf(other.Owner());
+  engine::SceneObject* member = FriendCollider::MemberObjectOf(other.Owner());
   Friend* passing = member ? member->GetComponent<Friend>() : nullptr;
   if (!passing) return;
   passing->AddFireRate(fireRate);

@@ -1,5 +1,6 @@
 #include "game/gameplay/FriendCollider.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/gameplay/Enemy.h"
@@ -29,6 +30,11 @@ void FriendCollider::OnTriggerEnter(engine::Collider& other) {
   } else if (object.CompareTag(kMoneyTag)) {
     if (Money* money = object.GetComponent<Money>()) money->GetEffect();
   }
+}
+
+engine::SceneObject* FriendCollider::MemberObjectOf(engine::SceneObject& colliderObject) {
+  engine::SceneObject* gun = colliderObject.Parent();
+  return gun ? gun->Parent() : nullptr;
 }
 
 void FriendCollider::Describe(engine::ComponentType<FriendCollider>& type) {

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Collider;
+class SceneObject;
 template <class T>
 class ComponentType;
 }  // namespace engine
@@ -45,6 +46,10 @@ class FriendCollider : public engine::Component {
   void Start() override;
   // After a physics step, for each volume that began to overlap this one: records what it is.
   void OnTriggerEnter(engine::Collider& other) override;
+
+  // The member a "Friend" volume belongs to: collider object → gun child → member; nullptr
+  // when the volume does not stand two levels under anything.
+  static engine::SceneObject* MemberObjectOf(engine::SceneObject& colliderObject);
 
   // Registers the operations scene data may use.
   static void Describe(engine::ComponentType<FriendCollider>& type);

@@ -20,9 +20,9 @@ void LevelupGate::OnTriggerEnter(engine::Collider& other) {
   if (!recorder) return;
   // A level-up swaps the member's gun, and the new gun's collider enters the gate afresh while
   // the member is still inside it; counting members, not colliders, keeps it to one level per
-  // gate. collider object → gun child → member.
-  engine::SceneObject* gun = colliderObject.Parent();
-  engine::SceneObject* member = gun && gun->Parent() ? gun->Parent() : &colliderObject;
+  // gate.
+  engine::SceneObject* member = FriendCollider::MemberObjectOf(colliderObject);
+  if (!member) member = &colliderObject;
   if (HasHit(*member)) return;
   hitGuns.emplace_back(member);
   recorder->Evolution();
