@@ -3,6 +3,7 @@
 #include "app/AutoPlayer.h"
 #include "app/ComponentTypes.h"
 #include "app/DemoComponents.h"
+#include "app/MapChoice.h"
 #include "engine/asset/AssetLoader.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MixerAudioDevice.h"
@@ -56,6 +57,7 @@ AppHost::~AppHost() {
   m_runtime.reset();
   m_physics.reset();
   m_services.reset();
+  ClearMapChoice();
 }
 
 std::string AppHost::FirstSceneName() const {
@@ -99,6 +101,7 @@ bool AppHost::Boot() {
   engine::SceneAssets::Use(runtime.Assets());
   const std::size_t scenes = engine::RegisterSceneFolder(runtime, "Scenes");
   engine::Log::Info("[App] {0} scenes can be loaded", scenes);
+  if (!ApplyMapChoice(m_options.mapId, runtime.Assets())) return false;
 
   if (m_options.inputFile) {
     m_script = std::make_unique<engine::ScriptedInput>(*m_touch);

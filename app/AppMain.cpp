@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/ContentCheck.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowedRunner.h"
 
@@ -16,6 +17,7 @@ bool HasDisplay() {
 }  // namespace
 
 int RunApp(const Options& options) {
+  if (options.checkContent) return RunContentCheck(options);
   if (options.headless && !options.screenshotFile) return RunHeadless(options);
   if (!HasDisplay() && !options.screenshotFile) {
     std::cerr << "squadsurge: no display found; running headless (use --headless to say so)\n";

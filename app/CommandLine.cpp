@@ -106,6 +106,13 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
          o.stages = *stages;
          return std::nullopt;
        }},
+      {"--map",
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         auto map = ParseInteger<int>(v);
+         if (!map || *map < 0) return "--map needs a map id, a whole number from 0, got \"" + v + "\"";
+         o.mapId = *map;
+         return std::nullopt;
+       }},
   };
   return options;
 }
@@ -114,6 +121,7 @@ const std::map<std::string, bool Options::*>& FlagOptions() {
   static const std::map<std::string, bool Options::*> flags = {
       {"--headless", &Options::headless}, {"--demo", &Options::demo},   {"--autoplay", &Options::autoplay},
       {"--quiet", &Options::quiet},       {"--help", &Options::help},   {"-h", &Options::help},
+      {"--check-content", &Options::checkContent},
   };
   return flags;
 }
@@ -163,6 +171,9 @@ std::string UsageText() {
   --screenshot FILE      write a PNG of frame --at-frame N (needs a display; Xvfb works)
   --at-frame N           the frame to capture (default 1)
   --scene NAME           the scene opened first
+  --map N                the main game builds map N (Map/Map_N.prefab) instead of stage 0's
+  --check-content        check every scene, template, map and the stage table, print each
+                         problem and exit (non-zero when there is any); honours --content
   --quiet                no log lines on the console
   -h, --help             this text
 )";

@@ -26,6 +26,8 @@ struct Options {
   bool autoplay = false;                  // a bot plays
   int stages = 1;                         // stages the bot plays before the run ends
   bool quiet = false;                     // no log lines on the console
+  bool checkContent = false;              // check every scene, template and map, then exit
+  std::optional<int> mapId;               // the main game builds this map instead of stage 0's
   bool help = false;
 };
 

@@ -34,6 +34,7 @@ bool StageManager::BuildStage(std::int32_t _stageId) {
     Log::Warning("[StageManager] 存在しないステージIDで構築しようとしています。StageId:{0}", _stageId);
     return false;
   }
+  if (mapOverride) stageDataInfo->mapId = *mapOverride;
   StageStats::Reset();
   StartTask(BuildStageFlow(*stageDataInfo));
   // The flow raises the flag before its first wait; only an inactive object refuses to run it

@@ -44,6 +44,11 @@ class StageManager : public Orvane::SceneSingleton<StageManager> {
   // when the stage table has no row for the id. Loading is already under way when it returns true.
   bool BuildStage(std::int32_t _stageId);
 
+  // A designer's choice of map (--map): every later build places this map instead of the one its
+  // stage table row names. Unset (the default), the row decides.
+  static void SetMapOverride(std::optional<std::int32_t> _mapId) { mapOverride = _mapId; }
+  static std::optional<std::int32_t> MapOverride() { return mapOverride; }
+
   // Registers the type for scene data (it has no editor-set fields).
   static void Describe(engine::ComponentType<StageManager>& type);
 
@@ -54,6 +59,8 @@ class StageManager : public Orvane::SceneSingleton<StageManager> {
   engine::Task BuildMap(std::int32_t _mapId);
   // Where the map goes: the stage parent, or the scene root when it is unset or gone.
   engine::SceneObject* MapParent() const;
+
+  static inline std::optional<std::int32_t> mapOverride;
 
   engine::Ref<engine::SceneObject> mapObj;
   std::optional<::StageDataInfo> stageDataInfo;
