@@ -146,6 +146,7 @@ bool AppHost::FinishReport() {
     nlohmann::json stages = nlohmann::json::array();
     for (const StageResult& result : m_autoPlayer->Results()) stages.push_back(result.ToJson());
     m_report.SetSection("game", std::move(stages));
+    m_report.SetSection("bot", {{"done", m_autoPlayer->IsDone()}, {"whereabouts", m_autoPlayer->Whereabouts()}});
   }
   m_report.SetSection("ui", {{"final", m_ui->Snapshot()}, {"snapshots", m_snapshots}});
   m_report.SetLog(m_recorder->Lines());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "app/SteeringPlan.h"
 #include "app/StageScan.h"
 #include "engine/core/Find.h"
@@ -56,6 +58,26 @@ SquadView ViewOf(const Player& player) {
     for (Friend* member : members) view.frontZ = std::max(view.frontZ, WorldPosition(*member).z);
   }
   return view;
+}
+
+const char* StateName(Player::State state) {
+  switch (state) {
+    case Player::State::Idle: return "Idle";
+    case Player::State::Run: return "Run";
+    case Player::State::MergeReady: return "MergeReady";
+    case Player::State::Merge: return "Merge";
+    case Player::State::ShootingRun: return "ShootingRun";
+    case Player::State::Goal: return "Goal";
+    case Player::State::End: return "End";
+    case Player::State::GameOver: return "GameOver";
+  }
+  return "unknown";
+}
+
+const char* PhaseName(int phase) {
+  static const char* const names[] = {"answering the consent windows", "starting the run", "steering",
+                                      "waiting to restart", "done"};
+  return names[phase];
 }
 
 engine::SceneObject* RestartButton() {
@@ -115,6 +137,7 @@ void AutoPlayer::StepStarting(Player& player) {
   if (player.GetState() != Player::State::Idle) {
     m_stage.Collect();
     m_blocksAtStart = m_stage.BlockCount();
+    m_trace.Begin();
     m_phase = Phase::Steering;
     m_phaseFrame = 0;
     return;
@@ -129,9 +152,12 @@ void AutoPlayer::StepStarting(Player& player) {
 void AutoPlayer::StepSteering(Player& player) {
   const Player::State state = player.GetState();
   if (state == Player::State::GameOver) return EndStage(player, StageStats::Current().goalReached);
+  m_trace.Step(player, SecondsInStage(), static_cast<int>(LiveMembers(player).size()), ViewOf(player).frontZ);
   if (SecondsInStage() > kStageTimeLimit) {
-    engine::Log::Warning("[AutoPlay] stage not finished after {0} s; giving up", kStageTimeLimit);
-    EndStage(player, false);
+    const engine::Vec3 at = WorldPosition(player);
+    engine::Log::Warning("[AutoPlay] stage not finished after {0} s; giving up with the squad at x {1}, z {2} in state {3}",
+                         kStageTimeLimit, at.x, at.z, StateName(state));
+    EndStage(player, false, StageResult::StuckAt{at.x, at.z, StateName(state)});
     m_phase = Phase::Done;
     return;
   }
@@ -149,7 +175,7 @@ void AutoPlayer::StepSteering(Player& player) {
   m_finger.MoveBy(dx);
 }
 
-void AutoPlayer::EndStage(Player& player, bool goalReached) {
+void AutoPlayer::EndStage(Player& player, bool goalReached, std::optional<StageResult::StuckAt> stuck) {
   m_finger.Release();
   const StageStats& stats = StageStats::Current();
   StageResult result;
@@ -167,6 +193,8 @@ void AutoPlayer::EndStage(Player& player, bool goalReached) {
   result.moneyCollected = stats.moneyCollected;
   result.gatesApplied = stats.gatesApplied;
   result.goalReached = goalReached;
+  result.trace = m_trace.ToJson();
+  result.stuck = std::move(stuck);
   engine::Log::Info("[AutoPlay] {0}", result.Summary());
   m_results.push_back(std::move(result));
   m_phase = Phase::Ended;
@@ -189,6 +217,15 @@ void AutoPlayer::StepEnded(Player* player) {
   if (engine::SceneObject* restart = RestartButton()) {
     if (auto centre = m_ui.FindElementCenter(restart->Path())) m_finger.Tap(*centre);
   }
+}
+
+std::string AutoPlayer::Whereabouts() const {
+  std::string where = PhaseName(static_cast<int>(m_phase));
+  if (const Player* player = m_player.Get(); player && m_phase != Phase::Consent) {
+    const engine::Vec3 at = WorldPosition(*player);
+    where += fmt::format(", the squad at x {0:.1f}, z {1:.1f} in state {2}", at.x, at.z, StateName(player->GetState()));
+  }
+  return where;
 }
 
 float AutoPlayer::SecondsInStage() const { return static_cast<float>(Clock().time - m_stageStartTime); }

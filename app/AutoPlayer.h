@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/BotFinger.h"
 #include "app/ConsentBot.h"
 #include "app/StageScan.h"
+#include "app/StageTrace.h"
 #include "app/StageResult.h"
 #include "engine/core/Ref.h"
 
@@ -32,6 +35,9 @@ class AutoPlayer {
   bool IsDone() const { return m_phase == Phase::Done; }
   // One entry per stage played, in order.
   const std::vector<StageResult>& Results() const { return m_results; }
+  // Where the bot is: its phase and, with a stage under way, the squad's place and state; for a
+  // run that ends before the bot is done.
+  std::string Whereabouts() const;
 
  private:
   enum class Phase { Consent, Starting, Steering, Ended, Done };
@@ -43,7 +49,7 @@ class AutoPlayer {
   void StepSteering(Player& player);
   // After a stage: taps restart once the end display is up, and takes on the reloaded stage.
   void StepEnded(Player* player);
-  void EndStage(Player& player, bool goalReached);
+  void EndStage(Player& player, bool goalReached, std::optional<StageResult::StuckAt> stuck = std::nullopt);
   float SecondsInStage() const;
 
   BotFinger m_finger;
@@ -56,6 +62,7 @@ class AutoPlayer {
   double m_stageStartTime = 0.0;
   std::uint64_t m_phaseFrame = 0;   // frames spent in the current phase
   StageScan m_stage;
+  StageTrace m_trace;
   int m_blocksAtStart = 0;
   std::vector<StageResult> m_results;
 };

@@ -17,6 +17,7 @@ constexpr double kBotStartSeconds = 60.0;
 void PrintBotResults(const AutoPlayer& bot) {
   for (const StageResult& result : bot.Results()) std::cout << "squadsurge: " << result.Summary() << "\n";
   if (bot.Results().empty()) std::cout << "squadsurge: the bot played no stage\n";
+  if (!bot.IsDone()) std::cout << "squadsurge: the run ended with the bot " << bot.Whereabouts() << "\n";
 }
 }  // namespace
 

@@ -10,7 +10,10 @@ nlohmann::json StageResult::ToJson() const {
           {"merges", merges},             {"finalLevels", finalLevels},
           {"totalPower", totalPower},     {"blocksBroken", blocksBroken},
           {"blocksTotal", blocksTotal},   {"moneyCollected", moneyCollected},
-          {"gatesApplied", gatesApplied}, {"goalReached", goalReached}};
+          {"gatesApplied", gatesApplied}, {"goalReached", goalReached},
+          {"stuck", stuck ? nlohmann::json{{"x", stuck->x}, {"z", stuck->z}, {"state", stuck->state}}
+                          : nlohmann::json(nullptr)},
+          {"trace", trace}};
 }
 
 std::string StageResult::Summary() const {
@@ -22,6 +25,7 @@ std::string StageResult::Summary() const {
   for (std::size_t i = 0; i < finalLevels.size(); ++i) out << (i ? " " : "") << finalLevels[i];
   out << "], power " << totalPower << ", blocks " << blocksBroken << "/" << blocksTotal << ", money "
       << moneyCollected << ", gates " << gatesApplied;
+  if (stuck) out << "; stuck at x " << stuck->x << ", z " << stuck->z << " in state " << stuck->state;
   return out.str();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ struct StageResult {
   int moneyCollected = 0;
   int gatesApplied = 0;
   bool goalReached = false;
+  // Where the squad was when the bot gave up on a stage that did not end in time.
+  struct StuckAt {
+    float x = 0.0f;
+    float z = 0.0f;
+    std::string state;
+  };
+  std::optional<StuckAt> stuck;
+  nlohmann::json trace = nlohmann::json::object();  // StageTrace::ToJson: power over time, block rows
 
   nlohmann::json ToJson() const;
   // One line for people: "stage 0: goal reached in 52.3 s, 7 members, ...".
