@@ -9,6 +9,7 @@ packages=(
   libepoxy-dev libgl1-mesa-dri libbullet-dev libglm-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3-matplotlib
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xauth clang-14 libclang-rt-14-dev default-jdk-headless)
