@@ -223,7 +223,9 @@ int RunContentCheck(const Options& options) {
   for (const std::string& problem : report.problems) std::cout << problem << "\n";
   std::cout << fmt::format("squadsurge: checked {0} scenes, {1} templates ({2} maps), {3} stage table rows: ",
                            report.scenes, report.templates, report.maps, report.stageRows)
-            << (report.problems.empty() ? "no problems" : fmt::format("{0} problems", report.problems.size()))
+            << (report.problems.empty() ? std::string("no problems")
+                                     : fmt::format("{0} problem{1}", report.problems.size(),
+                                                   report.problems.size() == 1 ? "" : "s"))
             << "\n";
   return report.problems.empty() ? 0 : 1;
 }

@@ -31,6 +31,7 @@ void StageTrace::Begin() {
 }
 
 void StageTrace::Step(const Player& player, double seconds, int members, float frontZ) {
+  if (m_samples.empty()) m_nextSample = seconds;  // every half second from the run's first frame
   if (seconds + 1e-9 >= m_nextSample) {
     const float leaderX = player.Owner().GetTransform().Position().x;
     m_samples.push_back({seconds, player.TotalPower(), members, leaderX, frontZ});

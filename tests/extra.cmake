@@ -21,3 +21,17 @@ else()
   add_test(NAME render COMMAND sh -c "echo 'skipped: xvfb-run not installed'; exit 77")
   set_tests_properties(render PROPERTIES LABELS render SKIP_RETURN_CODE 77)
 endif()
+
+# The level design kit: the content check over the shipped assets, and the map report's tool
+# (its figures, and a run end to end on a small map without the overview picture).
+add_test(NAME content_check COMMAND $<TARGET_FILE:squadsurge> --check-content)
+set_tests_properties(content_check PROPERTIES LABELS unit)
+find_program(SQUADSURGE_DEBIAN_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(SQUADSURGE_DEBIAN_PYTHON)
+  add_test(NAME map_report
+           COMMAND ${SQUADSURGE_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/map_report_test.py)
+  set_tests_properties(map_report PROPERTIES
+    LABELS unit
+    TIMEOUT 300
+    ENVIRONMENT "SQUADSURGE_GAME=$<TARGET_FILE:squadsurge>;SQUADSURGE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endif()

@@ -40,14 +40,18 @@ def game_environment():
     return env
 
 
-def play_seed(game, map_id, seed, work):
+def content_options(content):
+    return ["--content", str(content)] if content else []
+
+
+def play_seed(game, map_id, seed, work, content=None):
     """One headless bot run; returns (report dict or None, error text or None)."""
     persistent = work / f"user_{seed}"
     shutil.rmtree(persistent, ignore_errors=True)
     persistent.mkdir(parents=True)
     report = work / f"run_{seed}.json"
     command = [str(game), "--headless", "--quiet", "--autoplay", "--map", str(map_id), "--seed", str(seed),
-               "--persistent", str(persistent), "--report", str(report)]
+               "--persistent", str(persistent), "--report", str(report)] + content_options(content)
     try:
         done = subprocess.run(command, capture_output=True, text=True, timeout=RUN_TIMEOUT_SECONDS,
                               env=game_environment())
@@ -166,7 +170,7 @@ def overview_scene(map_id, marks, z_low, z_high, camera_z):
     }
 
 
-def render_overview(game, map_id, map_file, work, out):
+def render_overview(game, map_id, map_file, work, out, content=None):
     """Pictures of the map from above, strip by strip, put side by side from the start (left) to the goal."""
     import matplotlib.image as mpimg
     import numpy
@@ -176,16 +180,16 @@ def render_overview(game, map_id, map_file, work, out):
     z_low -= 6.0
     z_high += 6.0
     strips = max(1, math.ceil((z_high - z_low) / span))
-    content = work / "overview_content"
-    (content / "Scenes").mkdir(parents=True, exist_ok=True)
+    scenes = work / "overview_content"
+    (scenes / "Scenes").mkdir(parents=True, exist_ok=True)
     pictures = []
     for k in range(strips):
         name = f"Overview{k}"
         scene = overview_scene(map_id, marks, z_low, z_high, z_low + span * (k + 0.5))
-        (content / "Scenes" / f"{name}.scene").write_text(json.dumps(scene))
+        (scenes / "Scenes" / f"{name}.scene").write_text(json.dumps(scene))
         picture = work / f"strip_{k}.png"
         # --demo: the runtime alone, without the game's start-up and its scene flow.
-        command = [str(game), "--demo", "--quiet", "--content", str(content), "--scene", name,
+        command = [str(game), "--demo", "--quiet"] + content_options(content) + ["--content", str(scenes), "--scene", name,
                    "--screenshot", str(picture), "--at-frame", "3"]
         if not os.environ.get("DISPLAY"):
             command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command
@@ -304,13 +308,22 @@ def write_page(summary, pictures, out):
 # --------------------------------------------------------------------------------------------
 
 
+def find_map_file(map_id, content):
+    """The map's file as the game finds it: in the override folder first, then in the assets."""
+    for folder in ([content] if content else []) + [REPO / "assets"]:
+        candidate = Path(folder) / "Map" / f"Map_{map_id}.prefab"
+        if candidate.exists():
+            return candidate
+    return None
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description="Play a map with the bot and write a report folder.")
     parser.add_argument("map", type=int, help="map id: Map/Map_<id>.prefab")
     parser.add_argument("--seeds", type=int, nargs="+", default=[1, 2, 3, 4, 5])
     parser.add_argument("--out", type=Path, help="report folder (default reports/map_<id>)")
     parser.add_argument("--game", type=Path, default=REPO / "build" / "bin" / "squadsurge")
-    parser.add_argument("--assets", type=Path, default=REPO / "assets", help="where the map file is read")
+    parser.add_argument("--content", type=Path, help="a content override folder, searched before the assets")
     parser.add_argument("--no-overview", action="store_true", help="skip the picture (no GL needed)")
     args = parser.parse_args(argv)
     if args.map < 0:
@@ -326,19 +339,19 @@ def main(argv):
         results = []
         build_error = None
         for seed in args.seeds:
-            report, error = play_seed(args.game, args.map, seed, work)
+            report, error = play_seed(args.game, args.map, seed, work, args.content)
             results.append(seed_result(seed, report, error))
-            print(f"map_report: seed {seed}: " + (results[-1].get("error") or
-                  f"goal {'reached' if results[-1]['goalReached'] else 'NOT reached'} in "
+            print("map_report: " + (results[-1].get("error") or
+                  f"seed {seed}: goal {'reached' if results[-1]['goalReached'] else 'NOT reached'} in "
                   f"{results[-1]['simulatedSeconds']:.1f} s"))
             if error and "cannot be built" in error:
                 build_error = f"map {args.map} cannot be built: {error.split('cannot be built: ', 1)[1]}"
                 break  # every other seed would fail the same way
         summary = summarize(args.map, results, build_error)
         pictures = []
-        map_file = args.assets / "Map" / f"Map_{args.map}.prefab"
-        if not args.no_overview and not build_error and map_file.exists():
-            problem = render_overview(args.game, args.map, map_file, work, out)
+        map_file = find_map_file(args.map, args.content)
+        if not args.no_overview and not build_error and map_file:
+            problem = render_overview(args.game, args.map, map_file, work, out, args.content)
             if problem:
                 summary["errors"].append(problem)
                 summary["ok"] = False

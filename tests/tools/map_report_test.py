@@ -1,0 +1,85 @@
+"""The map report's figures from made-up runs, and the tool end to end on a small map (without the
+overview picture, which needs GL) and on a map that is not there."""
+
+import json
+import os
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+SOURCE = Path(os.environ.get("SQUADSURGE_SOURCE_DIR", Path(__file__).resolve().parents[2]))
+sys.path.insert(0, str(SOURCE / "tools"))
+import map_report  # noqa: E402
+
+GAME = os.environ.get("SQUADSURGE_GAME", str(SOURCE / "build" / "bin" / "squadsurge"))
+
+
+def played(seed, reached, seconds, stuck=None):
+    return {"seed": seed, "goalReached": reached, "simulatedSeconds": seconds, "membersCollected": seed + 2,
+            "merges": seed, "finalLevels": [seed], "totalPower": 10, "blocksBroken": 3, "blocksTotal": 5,
+            "moneyCollected": 4, "gatesApplied": 1, "stuck": stuck, "trace": {}}
+
+
+class SummaryTest(unittest.TestCase):
+    def test_figures_over_the_seeds_that_ran(self):
+        results = [played(1, True, 30.0), played(2, True, 40.0),
+                   played(3, False, 300.0, {"x": 1.0, "z": 210.5, "state": "ShootingRun"}),
+                   {"seed": 4, "error": "seed 4: the game exited with 3: no GL"}]
+        summary = map_report.summarize(7, results)
+        self.assertEqual(summary["seeds"], [1, 2, 3, 4])
+        self.assertEqual(summary["seedsPlayed"], 3)
+        self.assertEqual(summary["goalReached"], 2)
+        # Durations count the seeds that reached the goal only.
+        self.assertEqual(summary["durationSeconds"], {"min": 30.0, "median": 35.0, "max": 40.0})
+        self.assertEqual(summary["membersCollected"], {"min": 3, "median": 4, "max": 5})
+        self.assertEqual(summary["finalLevels"], {"1": [1], "2": [2], "3": [3]})
+        self.assertEqual(summary["stuck"], [{"seed": 3, "x": 1.0, "z": 210.5, "state": "ShootingRun"}])
+        self.assertEqual(summary["errors"], ["seed 4: the game exited with 3: no GL"])
+        self.assertFalse(summary["ok"])
+        self.assertNotIn("trace", summary["perSeed"][0])
+
+    def test_ok_only_when_every_seed_reached_the_goal(self):
+        self.assertTrue(map_report.summarize(1, [played(1, True, 30.0), played(2, True, 31.0)])["ok"])
+        self.assertFalse(map_report.summarize(1, [played(1, True, 30.0), played(2, False, 300.0)])["ok"])
+        self.assertFalse(map_report.summarize(1, [])["ok"])
+        built = map_report.summarize(9, [{"seed": 1, "error": "x"}], "map 9 cannot be built: gone")
+        self.assertEqual(built["errors"][0], "map 9 cannot be built: gone")
+        self.assertIsNone(built["durationSeconds"])
+
+
+@unittest.skipUnless(Path(GAME).exists(), "the game is not built")
+class EndToEndTest(unittest.TestCase):
+    def run_tool(self, *args):
+        out = Path(self.enterContext(tempfile.TemporaryDirectory()))
+        code = map_report.main([*args, "--out", str(out), "--game", GAME, "--no-overview"])
+        summary = json.loads((out / "summary.json").read_text())
+        return code, summary, out
+
+    def test_a_small_map_over_two_seeds(self):
+        code, summary, out = self.run_tool("7", "--seeds", "1", "2", "--content",
+                                           str(SOURCE / "tests/data/levelkit/small"))
+        self.assertEqual(code, 0, summary["errors"])
+        self.assertEqual(summary["goalReached"], 2)
+        self.assertEqual(summary["membersCollected"]["max"], 2)
+        self.assertGreater(summary["durationSeconds"]["min"], 10.0)
+        self.assertEqual(summary["blocksTotal"], 4)
+        runs = json.loads((out / "runs.json").read_text())
+        self.assertEqual([row["z"] for row in runs["1"]["blockRows"]], [212.0, 224.0])
+        for picture in ("power_members.png", "block_rows.png", "durations.png"):
+            self.assertGreater((out / picture).stat().st_size, 1000, picture)
+        page = (out / "index.html").read_text()
+        self.assertIn("2 of 2 seeds", page)
+        self.assertIn('src="block_rows.png"', page)
+
+    def test_a_map_that_cannot_be_built_is_reported_at_once(self):
+        code, summary, out = self.run_tool("99", "--seeds", "1", "2", "3")
+        self.assertEqual(code, 1)
+        self.assertEqual(summary["seeds"], [1], "the other seeds are not tried")
+        self.assertIn("map 99 cannot be built", summary["errors"][0])
+        self.assertIn("Map/Map_99.prefab", summary["errors"][0])
+        self.assertIn("Map/Map_99.prefab", (out / "index.html").read_text())
+
+
+if __name__ == "__main__":
+    unittest.main()
