@@ -281,7 +281,8 @@ def write_page(summary, pictures, out):
         ("duration (s), min / median / max", figure_text(summary["durationSeconds"])),
         ("members collected", figure_text(summary["membersCollected"])),
         ("merges", figure_text(summary["merges"])),
-        ("blocks broken", f"{figure_text(summary['blocksBroken'])} of {summary['blocksTotal']}"),
+        ("blocks broken (the total counts the goal blocks)",
+         f"{figure_text(summary['blocksBroken'])} of {summary['blocksTotal']}"),
         ("money", figure_text(summary["money"])),
         ("final levels by seed", html.escape("; ".join(f"{seed}: {levels}" for seed, levels in
                                                        summary["finalLevels"].items()))),
@@ -290,7 +291,8 @@ def write_page(summary, pictures, out):
     problems = "".join(f"<li>{html.escape(e)}</li>" for e in summary["errors"])
     problems += "".join(f"<li>seed {s['seed']}: stuck at x {s['x']:.1f}, z {s['z']:.1f} in state "
                         f"{html.escape(s['state'])}</li>" for s in summary["stuck"])
-    images = "\n".join(f'<p><img src="{p}" alt="{p}" style="max-width:100%"></p>' for p in pictures)
+    images = "\n".join(f'<p><a href="{p.replace("_small", "")}"><img src="{p}" alt="{p}" style="max-width:100%"></a></p>'
+                       for p in pictures)
     page = f"""<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Map {summary['map']} report</title>
 <style>body{{font-family:sans-serif;max-width:1100px;margin:1em auto}} th{{text-align:left;padding-right:1em}}
