@@ -26,7 +26,7 @@ REPO = Path(__file__).resolve().parent.parent
 RUN_TIMEOUT_SECONDS = 120      # wall time for one bot run (a stage takes well under a second)
 SHOT_TIMEOUT_SECONDS = 60
 CAMERA_HEIGHT = 800.0          # a far camera with a narrow view is as good as orthographic
-FIELD_OF_VIEW = 2.04           # degrees; about 28.5 units of track per picture, 16 across
+FIELD_OF_VIEW = 2.3            # degrees; about 32 units of track per picture, 18 across
 PICTURE_ASPECT = 540.0 / 960.0
 
 
@@ -150,7 +150,7 @@ def overview_scene(map_id, marks, z_low, z_high, camera_z):
                        "components": [{"type": "WorldText", "fields": {"text": text, "fontSize": 0.9, "color": color}}]})
     z = math.floor(z_low / 20.0) * 20.0
     while z <= z_high:
-        labels.append({"name": f"Ruler{int(z)}", "position": [-6.4, 4.0, z],
+        labels.append({"name": f"Ruler{int(z)}", "position": [-7.3, 4.0, z],
                        "components": [{"type": "WorldText", "fields": {"text": f"z {int(z)}", "fontSize": 0.6,
                                                                       "color": "#FFFFFF"}}]})
         z += 20.0
