@@ -135,12 +135,13 @@ class ContentFixture : public ::testing::Test {
     return prefab ? engine::Instantiate(*prefab, parent) : nullptr;
   }
 
-  // The main game with stage 0's map under "Stage" and the resident settings; nullptr on failure.
-  engine::SceneObject* LoadMainGameWithMap() {
+  // The main game with a map (stage 0's by default) under "Stage" and the resident settings;
+  // nullptr on failure.
+  engine::SceneObject* LoadMainGameWithMap(const std::string& mapKey = "Map/Map_0.prefab") {
     if (!LoadMainGame()) return nullptr;
     BuildResidentSettingsAndEffects();
     engine::SceneObject* stage = engine::FindObject("Stage");
-    return stage ? Place("Map/Map_0.prefab", stage) : nullptr;
+    return stage ? Place(mapKey, stage) : nullptr;
   }
 
   // The error and warning lines logged so far.

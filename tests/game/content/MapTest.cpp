@@ -47,11 +47,11 @@ WorldBox MemberBox(const Friend& member) {
 class MapTest : public contenttest::ContentFixture {
  protected:
   void SetUp() override {
-    map = LoadMainGameWithMap();
+    map = LoadMainGameWithMap(MapKey());
     ASSERT_NE(map, nullptr);
     ASSERT_THAT(Mistakes(), IsEmpty());
     leader = Find("Player")->GetComponent<Player>();
-    mergeArea = Find("Stage/Map_0/MergeStartArea");
+    mergeArea = map->FindChild("MergeStartArea");
     ASSERT_NE(mergeArea, nullptr) << "no MergeStartArea in the map";
     ASSERT_NE(engine::FindObject("ShootingStartArea"), nullptr);
     shootingStart = engine::FindObject("ShootingStartArea")->GetTransform().Position();
@@ -61,6 +61,9 @@ class MapTest : public contenttest::ContentFixture {
     moveSpeed = AuthoredFields(ReadJson("Scenes/MainGame.scene"), "Player", "Player").value("moveSpeed", 0.0f);
     ASSERT_GT(moveSpeed, 0.0f);
   }
+
+  // The map under test: stage 0's here, every shipped map in ShippedMapTest.
+  virtual std::string MapKey() const { return "Map/Map_0.prefab"; }
 
   // The idle members the map places for the squad to collect.
   std::vector<Friend*> IdleMembers() const {
@@ -99,7 +102,45 @@ TEST_F(MapTest, TheRunOffersEightToTwelveMembersWithinTheSlideLimits) {
   }
 }
 
-TEST_F(MapTest, NothingTouchesAMemberBeforeTheRun) {
+// The rules every map must keep, whatever its numbers: checked for each map the game ships.
+class ShippedMapTest : public MapTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  std::string MapKey() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Maps, ShippedMapTest,
+                         ::testing::Values("Map/Map_0.prefab", "Map/Map_1.prefab", "Map/Map_2.prefab"));
+
+TEST_P(ShippedMapTest, MembersStandWithinTheSlideLimitsAndClearOfTheMerge) {
+  const std::vector<Friend*> idle = IdleMembers();
+  EXPECT_GE(idle.size(), 4u);
+  for (Friend* member : idle) {
+    SCOPED_TRACE(member->Owner().Path());
+    EXPECT_GE(WorldX(*member), left);
+    EXPECT_LE(WorldX(*member), right);
+    EXPECT_LT(WorldZ(*member), mergeZ - 20.0f) << "within reach of the merge";
+  }
+}
+
+TEST_P(ShippedMapTest, BlocksStandWhereTheRowCanShootThemAndTheGoalComesLast) {
+  float lastBlockZ = -std::numeric_limits<float>::infinity();
+  float goalZ = std::numeric_limits<float>::infinity();
+  for (Enemy* block : All<Enemy>()) {
+    SCOPED_TRACE(block->Owner().Path());
+    if (block->IsGoalBlock()) {
+      goalZ = std::min(goalZ, WorldZ(*block));
+      continue;
+    }
+    EXPECT_GT(WorldZ(*block), shootingStart.z);
+    const WorldBox box = BoxOf(*block);
+    EXPECT_LT(box.min.x, RowRight());
+    EXPECT_GT(box.min.x, left - 2.0f) << "a lone member could graze it and never shoot it";
+    lastBlockZ = std::max(lastBlockZ, WorldZ(*block));
+  }
+  EXPECT_GT(goalZ, lastBlockZ);
+}
+
+TEST_P(ShippedMapTest, NothingTouchesAMemberBeforeTheRun) {
   runtime.RunFrame(kFixedStep);  // members pick their guns
   std::vector<WorldBox> members;
   for (Friend* member : All<Friend>()) members.push_back(MemberBox(*member));
