@@ -196,7 +196,8 @@ def render_overview(game, map_id, map_file, work, out, content=None):
         done = subprocess.run(command, capture_output=True, text=True, timeout=SHOT_TIMEOUT_SECONDS,
                               env=game_environment())
         if done.returncode != 0 or not picture.exists():
-            return f"the overview could not be drawn (strip {k}, exit {done.returncode}): {done.stderr.strip()[-300:]}"
+            why = (done.stderr.strip() or "no output").splitlines()[-1]
+            return f"the overview could not be drawn (strip {k}, exit {done.returncode}): {why}"
         pictures.append(mpimg.imread(str(picture))[:, :, :3])
     gap = numpy.full((pictures[0].shape[0], 6, 3), 0.08)
     row = [pictures[0]]

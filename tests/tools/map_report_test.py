@@ -3,10 +3,12 @@ overview picture, which needs GL) and on a map that is not there."""
 
 import json
 import os
+import shutil
 import sys
 import tempfile
 import unittest
 from pathlib import Path
+from unittest import mock
 
 SOURCE = Path(os.environ.get("SQUADSURGE_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 sys.path.insert(0, str(SOURCE / "tools"))
@@ -50,9 +52,9 @@ class SummaryTest(unittest.TestCase):
 
 @unittest.skipUnless(Path(GAME).exists(), "the game is not built")
 class EndToEndTest(unittest.TestCase):
-    def run_tool(self, *args):
+    def run_tool(self, *args, overview=False):
         out = Path(self.enterContext(tempfile.TemporaryDirectory()))
-        code = map_report.main([*args, "--out", str(out), "--game", GAME, "--no-overview"])
+        code = map_report.main([*args, "--out", str(out), "--game", GAME] + ([] if overview else ["--no-overview"]))
         summary = json.loads((out / "summary.json").read_text())
         return code, summary, out
 
@@ -71,6 +73,23 @@ class EndToEndTest(unittest.TestCase):
         page = (out / "index.html").read_text()
         self.assertIn("2 of 2 seeds", page)
         self.assertIn('src="block_rows.png"', page)
+
+    @unittest.skipUnless(os.environ.get("DISPLAY") or shutil.which("xvfb-run"), "no display and no xvfb-run")
+    def test_the_overview_puts_the_strips_side_by_side(self):
+        import matplotlib.image as mpimg
+        # Software GL; the GL driver's own allocations at exit are not the tool's to judge.
+        with mock.patch.dict(os.environ, {"LIBGL_ALWAYS_SOFTWARE": "1", "ASAN_OPTIONS": "detect_leaks=0"}):
+            code, summary, out = self.run_tool("7", "--seeds", "1", "--content",
+                                               str(SOURCE / "tests/data/levelkit/small"), overview=True)
+        self.assertEqual(code, 0, summary["errors"])
+        whole = mpimg.imread(str(out / "overview.png"))
+        self.assertEqual(whole.shape[0], 960)
+        strips = (whole.shape[1] + 6) // (540 + 6)
+        self.assertEqual(whole.shape[1], strips * 540 + (strips - 1) * 6)
+        self.assertGreaterEqual(strips, 8, "the small map runs from z 0 to 240")
+        # Drawn, not blank: the first strip (the start) and the last (the goal) differ.
+        self.assertGreater(abs(whole[:, :540, :3] - whole[:, -540:, :3]).mean(), 0.01)
+        self.assertIn('src="overview_small.png"', (out / "index.html").read_text())
 
     def test_a_map_that_cannot_be_built_is_reported_at_once(self):
         code, summary, out = self.run_tool("99", "--seeds", "1", "2", "3")
