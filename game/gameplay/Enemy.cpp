@@ -80,7 +80,7 @@ void Enemy::TintDebris(engine::SceneObject& effect) const {
   if (!block || !block->SharedMaterial() || !debris) return;
   const engine::Color color = block->SharedMaterial()->GetColor();
   debris->startColor = engine::Color{color.r, color.g, color.b, 1.0f};
-  debris->endColor = engine::Color{color.r * 0.45f, color.g * 0.45f, color.b * 0.45f, 0.0f};
+  debris->endColor = engine::Color{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, 0.0f};
 }
 
 void Enemy::SpawnMoney() {
