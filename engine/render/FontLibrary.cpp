@@ -14,6 +14,8 @@ namespace {
 
 std::size_t StyleIndex(FontStyle style) { return style == FontStyle::Display ? 1 : 0; }
 
+constexpr std::size_t kRememberedLines = 4096;
+
 std::vector<std::filesystem::path> ExistingFiles(const std::vector<std::filesystem::path>& candidates) {
   std::vector<std::filesystem::path> found;
   for (const auto& candidate : candidates) {
@@ -87,6 +89,16 @@ TTF_Font* FontLibrary::FaceAt(FontStyle style, std::size_t index, int pixelSize)
 }
 
 std::size_t FontLibrary::FaceIndexFor(FontStyle style, std::string_view utf8, int pixelSize) {
+  auto& known = m_faceOfLine[StyleIndex(style)];
+  const std::string line(utf8);
+  if (auto found = known.find(line); found != known.end()) return found->second;
+  if (known.size() >= kRememberedLines) known.clear();
+  const std::size_t index = ChooseFace(style, utf8, pixelSize);
+  known.emplace(line, index);
+  return index;
+}
+
+std::size_t FontLibrary::ChooseFace(FontStyle style, std::string_view utf8, int pixelSize) {
   std::vector<std::uint32_t> codes;
   for (std::size_t index = 0; index < utf8.size();) {
     const std::uint32_t code = NextCodePoint(utf8, index);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -63,10 +64,15 @@ class FontLibrary {
 
  private:
   _TTF_Font* FaceAt(FontStyle style, std::size_t index, int pixelSize);
-  // Index in the style's chain of the face a line is set in.
+  // Index in the style's chain of the face a line is set in (remembered per line).
   std::size_t FaceIndexFor(FontStyle style, std::string_view utf8, int pixelSize);
+  // The first face that has every glyph of the line, else the one that has most.
+  std::size_t ChooseFace(FontStyle style, std::string_view utf8, int pixelSize);
 
   std::array<std::vector<std::filesystem::path>, 2> m_chains;
+  // Which face of its style's chain a line was set in (glyph coverage is the same at every size);
+  // layout asks for the same lines every frame. Emptied when it grows past a bound.
+  std::array<std::unordered_map<std::string, std::size_t>, 2> m_faceOfLine;
   std::map<std::tuple<std::string, int>, _TTF_Font*> m_fonts;  // by file and pixel size
   bool m_ttfStarted = false;
 };
