@@ -24,6 +24,7 @@
 #include "engine/render/WorldText.h"
 #include "engine/sdk/DesktopServices.h"
 #include "engine/sdk/ServiceSettings.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/sound/SoundManager.h"
@@ -366,4 +367,25 @@ TEST_F(StageScenarioTest, TheEndDisplayCountsUpToTheStagesPowerBlocksAndMoney) {
   EXPECT_EQ(value("MoneyRow"), stage.moneyCollected);
   ASSERT_GE(money.size(), 3u) << "it counts up rather than jumping";
   EXPECT_TRUE(std::is_sorted(money.begin(), money.end()));
+}
+
+TEST_F(StageScenarioTest, TheSettingsButtonIsOfferedBeforeTheRunAndFadesAwayWhileItWouldDoNothing) {
+  Launch("levelup");
+  auto group = [] {
+    engine::SceneObject* canvas = engine::FindObject("UICanvas");
+    engine::SceneObject* button = canvas ? canvas->FindChild("SettingButton") : nullptr;
+    return button ? button->GetComponent<engine::CanvasGroup>() : nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return group() && Leader(); }, 10.0));
+  // The bot swipes soon after the scene is ready, while the button is still fading in.
+  std::optional<float> alphaBeforeRun;
+  ASSERT_TRUE(RunUntil([] { return Leader() && Leader()->GetState() == Player::State::Run; }, 30.0, [&] {
+    if (Leader() && Leader()->GetState() == Player::State::Idle && group()->interactable) alphaBeforeRun = group()->alpha;
+  }));
+  ASSERT_TRUE(alphaBeforeRun.has_value()) << "offered while waiting for the first swipe";
+  EXPECT_GT(*alphaBeforeRun, 0.0f);
+  RunUntil([] { return false; }, 0.5);
+  EXPECT_FALSE(group()->interactable);
+  EXPECT_FALSE(group()->blocksRaycasts);
+  EXPECT_EQ(group()->alpha, 0.0f);
 }
