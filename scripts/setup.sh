@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-ipafont-gothic
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-ipafont-gothic fonts-lato fonts-league-spartan
   libepoxy-dev libgl1-mesa-dri libbullet-dev libglm-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -19,6 +19,17 @@ struct ScreenRect {
 
 enum class TextAlign { Left, Center, Right };
 
+// Which face of the font table a text is set in: the readable UI face, or the display face for
+// a game's numbers and titles (FontLibrary.h).
+enum class FontStyle { Ui, Display };
+
+// How a text is drawn besides its colour: the face, and a dark outline that keeps it legible on
+// any background.
+struct TextLook {
+  FontStyle font = FontStyle::Ui;
+  bool outline = false;
+};
+
 // Screen-space drawing that the UI layer records each frame and the renderer draws on top of
 // the 3D scene, in order (later items over earlier ones).
 struct DrawItem2D {
@@ -32,6 +43,7 @@ struct DrawItem2D {
   float fontSize = 32;       // pixels
   TextAlign align = TextAlign::Center;
   bool verticalCenter = true;
+  TextLook look;
 };
 
 class DrawList2D {
@@ -46,7 +58,7 @@ class DrawList2D {
     m_items.push_back(std::move(item));
   }
   void AddText(const ScreenRect& box, std::string text, float fontSize, const Color& color,
-               TextAlign align = TextAlign::Center, bool verticalCenter = true) {
+               TextAlign align = TextAlign::Center, bool verticalCenter = true, TextLook look = {}) {
     DrawItem2D item;
     item.kind = DrawItem2D::Kind::Text;
     item.rect = box;
@@ -55,6 +67,7 @@ class DrawList2D {
     item.color = color;
     item.align = align;
     item.verticalCenter = verticalCenter;
+    item.look = look;
     m_items.push_back(std::move(item));
   }
   void Clear() { m_items.clear(); }

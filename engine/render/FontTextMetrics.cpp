@@ -14,13 +14,13 @@ float ScaleFor(float fontSize) {
 
 Vec2 FontTextMetrics::MeasureLine(std::string_view utf8, float fontSize) const {
   if (!m_fonts.IsLoaded()) return TextMetrics::Estimate().MeasureLine(utf8, fontSize);
-  const Vec2 measured = m_fonts.MeasureLine(std::string(utf8), FontLibrary::PixelSizeFor(fontSize));
+  const Vec2 measured = m_fonts.MeasureLine(std::string(utf8), FontLibrary::PixelSizeFor(fontSize), m_style);
   return {measured.x * ScaleFor(fontSize), LineHeight(fontSize)};
 }
 
 std::vector<float> FontTextMetrics::CaretOffsets(std::string_view utf8, float fontSize) const {
   if (!m_fonts.IsLoaded()) return TextMetrics::Estimate().CaretOffsets(utf8, fontSize);
-  std::vector<float> offsets = m_fonts.CaretOffsets(std::string(utf8), FontLibrary::PixelSizeFor(fontSize));
+  std::vector<float> offsets = m_fonts.CaretOffsets(std::string(utf8), FontLibrary::PixelSizeFor(fontSize), m_style);
   const float scale = ScaleFor(fontSize);
   for (float& offset : offsets) offset *= scale;
   return offsets;
@@ -28,7 +28,7 @@ std::vector<float> FontTextMetrics::CaretOffsets(std::string_view utf8, float fo
 
 float FontTextMetrics::LineHeight(float fontSize) const {
   if (!m_fonts.IsLoaded()) return TextMetrics::Estimate().LineHeight(fontSize);
-  return m_fonts.LineSkip(FontLibrary::PixelSizeFor(fontSize)) * ScaleFor(fontSize);
+  return m_fonts.LineSkip(FontLibrary::PixelSizeFor(fontSize), m_style) * ScaleFor(fontSize);
 }
 
 }  // namespace engine

@@ -5,12 +5,12 @@
 
 namespace engine {
 
-// Text measured with the real font, as the renderer rasterises it: at the whole pixel size
-// nearest the font size, scaled back to the size asked for. Falls back to the estimate when the
-// library has no font.
+// Text measured with the real font of one style, as the renderer rasterises it: at the whole
+// pixel size nearest the font size, scaled back to the size asked for. Falls back to the estimate
+// when the library has no font.
 class FontTextMetrics final : public TextMetrics {
  public:
-  explicit FontTextMetrics(FontLibrary& fonts) : m_fonts(fonts) {}
+  explicit FontTextMetrics(FontLibrary& fonts, FontStyle style = FontStyle::Ui) : m_fonts(fonts), m_style(style) {}
 
   Vec2 MeasureLine(std::string_view utf8, float fontSize) const override;
   std::vector<float> CaretOffsets(std::string_view utf8, float fontSize) const override;
@@ -18,6 +18,7 @@ class FontTextMetrics final : public TextMetrics {
 
  private:
   FontLibrary& m_fonts;
+  FontStyle m_style;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/DistanceFog.h"
 #include "engine/render/FontTextMetrics.h"
 #include "engine/render/FrameView.h"
 #include "engine/render/SceneLighting.h"
@@ -31,12 +32,13 @@ constexpr std::uint64_t kSweepInterval = 300;
 
 struct GlRenderer::State {
   State(RenderWindow& target, AssetLoader* loader)
-      : window(target), metrics(fonts), textures(loader), texts(fonts) {}
+      : window(target), metrics(fonts), displayMetrics(fonts, FontStyle::Display), textures(loader), texts(fonts) {}
 
   RenderWindow& window;
   RenderSettings settings;
   FontLibrary fonts;
   FontTextMetrics metrics;
+  FontTextMetrics displayMetrics;
   TextureCache textures;
   TextTextureCache texts;
   GpuMeshCache meshes;
@@ -68,7 +70,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(RenderWindow& window, AssetLoader
 }
 
 GlRenderer::GlRenderer(std::unique_ptr<State> state) : m_state(std::move(state)) {
-  if (m_state->fonts.IsLoaded()) TextMetrics::SetCurrent(&m_state->metrics);
+  if (m_state->fonts.IsLoaded()) TextMetrics::SetCurrent(&m_state->metrics, &m_state->displayMetrics);
 }
 
 GlRenderer::~GlRenderer() {
@@ -105,10 +107,11 @@ void GlRenderer::Render() {
 
 void GlRenderer::State::DrawScene(RenderQueue& queue, const Vec2& size) {
   const FrameView frame = FrameView::Of(*queue.camera, size);
-  const SceneLighting lighting = SceneLighting::From(settings, queue.light);
+  const RenderSettings drawn = queue.fog ? queue.fog->AppliedTo(settings) : settings;
+  const SceneLighting lighting = SceneLighting::From(drawn, queue.light);
   queue.SortTransparent(frame.eye);
   stats.meshDraws += meshPass->Draw(queue.opaque, false, frame, lighting, meshes, textures);
-  spritePass->DrawBlobShadows(queue.shadowCasters, frame, settings, textures);
+  spritePass->DrawBlobShadows(queue.shadowCasters, frame, drawn, textures);
   stats.meshDraws += meshPass->Draw(queue.transparent, true, frame, lighting, meshes, textures);
   spritePass->DrawWorldTexts(queue.texts, frame, lighting, fonts, texts);
   spritePass->DrawParticles(queue.particles, frame, lighting, textures);

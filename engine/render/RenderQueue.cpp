@@ -6,6 +6,7 @@
 
 #include "engine/core/Find.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DistanceFog.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -30,6 +31,8 @@ void Gather(RenderQueue& queue, Camera*& firstCamera, Component& component) {
     if (!queue.camera && camera->Owner().CompareTag("MainCamera")) queue.camera = camera;
   } else if (auto* light = dynamic_cast<Light*>(&component)) {
     if (!queue.light) queue.light = light;
+  } else if (auto* fog = dynamic_cast<DistanceFog*>(&component)) {
+    if (!queue.fog) queue.fog = fog;
   }
 }
 

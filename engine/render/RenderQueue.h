@@ -7,6 +7,7 @@
 namespace engine {
 
 class Camera;
+class DistanceFog;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -17,6 +18,7 @@ class WorldText;
 struct RenderQueue {
   Camera* camera = nullptr;  // as Camera::Main() chooses
   Light* light = nullptr;    // the first enabled light
+  DistanceFog* fog = nullptr;  // the first enabled fog
   std::vector<MeshRenderer*> opaque;
   std::vector<MeshRenderer*> transparent;  // back to front once sorted
   std::vector<MeshRenderer*> shadowCasters;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderRegistration.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/DistanceFog.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -28,6 +29,10 @@ void MeshRenderer::Describe(ComponentType<MeshRenderer>& type) {
       .Field("castBlobShadow", &MeshRenderer::m_castBlobShadow);
 }
 
+void DistanceFog::Describe(ComponentType<DistanceFog>& type) {
+  type.Field("color", &DistanceFog::color).Field("start", &DistanceFog::start).Field("end", &DistanceFog::end);
+}
+
 void Light::Describe(ComponentType<Light>& type) {
   type.Field("color", &Light::m_color).Field("intensity", &Light::m_intensity);
 }
@@ -36,7 +41,9 @@ void WorldText::Describe(ComponentType<WorldText>& type) {
   type.Field("text", &WorldText::m_text)
       .Field("fontSize", &WorldText::m_fontSize)
       .Field("color", &WorldText::m_color)
-      .Field("alignment", &WorldText::m_alignment);
+      .Field("alignment", &WorldText::m_alignment)
+      .Field("font", &WorldText::m_font)
+      .Field("outline", &WorldText::m_outline);
 }
 
 void ParticleSystem::Describe(ComponentType<ParticleSystem>& type) {
@@ -64,7 +71,8 @@ void ParticleSystem::Describe(ComponentType<ParticleSystem>& type) {
 }
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
-  // The UI registers TextAlign with the same names; registering it twice is harmless.
+  // The UI registers TextAlign and FontStyle with the same names; registering twice is harmless.
+  registry.Enum<FontStyle>("FontStyle", {{"Ui", FontStyle::Ui}, {"Display", FontStyle::Display}});
   registry.Enum<TextAlign>("TextAlign",
                            {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
   registry.Enum<EmissionShape>("EmissionShape", {{"Sphere", EmissionShape::Sphere}, {"Cone", EmissionShape::Cone}});
@@ -73,6 +81,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<Camera>("Camera");
   registry.Register<MeshRenderer>("MeshRenderer");
   registry.Register<Light>("Light");
+  registry.Register<DistanceFog>("DistanceFog");
   registry.Register<WorldText>("WorldText");
   registry.Register<ParticleSystem>("ParticleSystem");
 }

@@ -57,15 +57,16 @@ void SpritePass::DrawWorldTexts(const std::vector<WorldText*>& texts, const Fram
     const float unitsPerPixel = em / static_cast<float>(pixelSize);
     const float widthFactor = scale.y > 0.0f ? scale.x / scale.y : 1.0f;
     const std::vector<std::string> lines = SplitLines(text->Text());
-    const float lineStep = fonts.LineSkip(pixelSize) * unitsPerPixel;
+    const float lineStep = fonts.LineSkip(pixelSize, text->Look().font) * unitsPerPixel;
     const float top = lineStep * static_cast<float>(lines.size()) * 0.5f;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      const TextTextureCache::TextTexture texture = textCache.Get(lines[i], pixelSize);
+      const TextTextureCache::TextTexture texture = textCache.Get(lines[i], pixelSize, text->Look());
       if (texture.texture == 0) continue;
       const float width = static_cast<float>(texture.width) * unitsPerPixel * widthFactor;
       const float height = static_cast<float>(texture.height) * unitsPerPixel;
       const float left = AlignedLeft(text->Alignment(), 0.0f, 0.0f, width);
-      const float lineTop = top - lineStep * static_cast<float>(i);
+      // An outline grows the texture on every side; the glyphs stay where they were.
+      const float lineTop = top - lineStep * static_cast<float>(i) + static_cast<float>(texture.padding) * unitsPerPixel;
       auto at = [&](float x, float y) { return anchor + frame.right * x + frame.up * y; };
       m_batch.Add(texture.texture,
                   {{{at(left, lineTop), {0, 0}},
@@ -83,19 +84,21 @@ void SpritePass::DrawOverlayText(const DrawItem2D& item, FontLibrary& fonts, Tex
   const int pixelSize = FontLibrary::PixelSizeFor(item.fontSize);
   const float scale = item.fontSize / static_cast<float>(pixelSize);
   const std::vector<std::string> lines = SplitLines(item.text);
-  const float lineStep = fonts.LineSkip(pixelSize) * scale;
+  const float lineStep = fonts.LineSkip(pixelSize, item.look.font) * scale;
   const float total = lineStep * static_cast<float>(lines.size());
   const ScreenRect& box = item.rect;
   const float top = item.verticalCenter ? box.y + (box.height - total) * 0.5f : box.y;
   // At the rasterised size, whole pixels keep glyphs sharp.
   const bool snap = std::abs(scale - 1.0f) < 1e-4f;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const TextTextureCache::TextTexture texture = textCache.Get(lines[i], pixelSize);
+    const TextTextureCache::TextTexture texture = textCache.Get(lines[i], pixelSize, item.look);
     if (texture.texture == 0) continue;
     const float width = static_cast<float>(texture.width) * scale;
     const float height = static_cast<float>(texture.height) * scale;
-    float x = AlignedLeft(item.align, box.x, box.width, width);
-    float y = top + lineStep * static_cast<float>(i);
+    // An outline grows the texture on every side; the glyphs stay where the layout put them.
+    const float padding = static_cast<float>(texture.padding) * scale;
+    float x = AlignedLeft(item.align, box.x - padding, box.width + 2.0f * padding, width);
+    float y = top + lineStep * static_cast<float>(i) - padding;
     if (snap) {
       x = std::round(x);
       y = std::round(y);

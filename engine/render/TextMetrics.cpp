@@ -37,12 +37,19 @@ class EstimatedMetrics final : public TextMetrics {
 
 const EstimatedMetrics s_estimate;
 const TextMetrics* s_current = nullptr;
+const TextMetrics* s_currentDisplay = nullptr;
 
 }  // namespace
 
-const TextMetrics& TextMetrics::Current() { return s_current ? *s_current : s_estimate; }
+const TextMetrics& TextMetrics::Current(FontStyle style) {
+  if (style == FontStyle::Display && s_currentDisplay) return *s_currentDisplay;
+  return s_current ? *s_current : s_estimate;
+}
 
-void TextMetrics::SetCurrent(const TextMetrics* metrics) { s_current = metrics; }
+void TextMetrics::SetCurrent(const TextMetrics* metrics, const TextMetrics* display) {
+  s_current = metrics;
+  s_currentDisplay = metrics ? display : nullptr;
+}
 
 const TextMetrics& TextMetrics::Estimate() { return s_estimate; }
 

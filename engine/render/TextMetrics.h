@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawList2D.h"
 
 namespace engine {
 
@@ -20,9 +21,11 @@ class TextMetrics {
   // The line height in pixels for a font size.
   virtual float LineHeight(float fontSize) const { return fontSize * 1.2f; }
 
-  // The metrics in use: the renderer's font when one is loaded, else a fixed-width estimate.
-  static const TextMetrics& Current();
-  static void SetCurrent(const TextMetrics* metrics);
+  // The metrics in use for a style: the renderer's font when one is loaded, else a fixed-width
+  // estimate.
+  static const TextMetrics& Current(FontStyle style = FontStyle::Ui);
+  // Sets the UI metrics, and the display ones (the UI ones when null).
+  static void SetCurrent(const TextMetrics* metrics, const TextMetrics* display = nullptr);
   // The fixed-width estimate used when no font is loaded (Latin half an em, CJK a full em).
   static const TextMetrics& Estimate();
 };

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/platform/Log.h"
@@ -19,22 +20,51 @@ TextTextureCache::~TextTextureCache() {
   EndFrame();
 }
 
-TextTextureCache::TextTexture TextTextureCache::Get(const std::string& line, int pixelSize) {
+int TextTextureCache::OutlineWidth(int pixelSize) { return std::max(1, (pixelSize + 8) / 14); }
+
+TextTextureCache::TextTexture TextTextureCache::Get(const std::string& line, int pixelSize, TextLook look) {
   if (line.empty() || !m_fonts.IsLoaded()) return {};
   std::string key = std::to_string(pixelSize);
+  key += look.font == FontStyle::Display ? 'd' : 'u';
+  key += look.outline ? 'o' : '-';
   key += '\x1f';
   key += line;
   if (const TextTexture* found = m_cache.Find(key)) return *found;
-  TextTexture made = Rasterise(line, pixelSize);
+  TextTexture made = Rasterise(line, pixelSize, look);
   const std::size_t bytes = static_cast<std::size_t>(made.width) * made.height * 4 + 64;
   m_cache.Insert(key, made, bytes);  // failures are cached too, so they are logged once
   return made;
 }
 
-TextTextureCache::TextTexture TextTextureCache::Rasterise(const std::string& line, int pixelSize) {
-  TTF_Font* font = m_fonts.FontAt(pixelSize);
+namespace {
+
+// The glyphs in white over a black outline `width` pixels wide: the outline rendered with the
+// face's outline setting, the plain glyphs blended on top, `width` in from its corner.
+SDL_Surface* RenderOutlined(TTF_Font* font, const std::string& line, int width) {
+  SDL_Surface* fill = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!fill) return nullptr;
+  TTF_SetFontOutline(font, width);
+  SDL_Surface* outline = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{0, 0, 0, 255});
+  TTF_SetFontOutline(font, 0);
+  if (!outline) {
+    SDL_FreeSurface(fill);
+    return nullptr;
+  }
+  SDL_Rect at{width, width, fill->w, fill->h};
+  SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+  SDL_BlitSurface(fill, nullptr, outline, &at);
+  SDL_FreeSurface(fill);
+  return outline;
+}
+
+}  // namespace
+
+TextTextureCache::TextTexture TextTextureCache::Rasterise(const std::string& line, int pixelSize, TextLook look) {
+  TTF_Font* font = m_fonts.FaceFor(look.font, line, pixelSize);
   if (!font) return {};
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+  const int padding = look.outline ? OutlineWidth(pixelSize) : 0;
+  SDL_Surface* rendered = look.outline ? RenderOutlined(font, line, padding)
+                                       : TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
   if (!rendered) {
     Log::Error("TextTextureCache: cannot render the text \"{0}\" at {1} px: {2}", line, pixelSize, TTF_GetError());
     return {};
@@ -57,6 +87,7 @@ TextTextureCache::TextTexture TextTextureCache::Rasterise(const std::string& lin
   TextTexture text;
   text.width = rgba->w;
   text.height = rgba->h;
+  text.padding = padding;
   SDL_FreeSurface(rgba);
   glGenTextures(1, &text.texture);
   glBindTexture(GL_TEXTURE_2D, text.texture);

@@ -25,8 +25,14 @@ class WorldText : public Component {
   void SetColor(const Color& color) { m_color = color; }
   TextAlign Alignment() const { return m_alignment; }
   void SetAlignment(TextAlign alignment) { m_alignment = alignment; }
+  // The face and outline; world texts are numbers and captions, set in the display face.
+  TextLook Look() const { return {m_font, m_outline}; }
+  void SetLook(const TextLook& look) {
+    m_font = look.font;
+    m_outline = look.outline;
+  }
 
-  // The fields scene data may set ("text", "fontSize", "color", "alignment").
+  // The fields scene data may set ("text", "fontSize", "color", "alignment", "font", "outline").
   static void Describe(ComponentType<WorldText>& type);
 
  private:
@@ -34,6 +40,8 @@ class WorldText : public Component {
   float m_fontSize = 1.0f;
   Color m_color = Color::White();
   TextAlign m_alignment = TextAlign::Center;
+  FontStyle m_font = FontStyle::Display;
+  bool m_outline = false;
 };
 
 }  // namespace engine

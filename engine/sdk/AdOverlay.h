@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/scene/Color.h"
+#include "engine/sdk/ServiceSettings.h"
 
 namespace engine {
 
@@ -24,11 +25,14 @@ ScreenRect BannerStripRect(Vec2 screenSize);
 struct AdOverlayContent {
   std::string networkName;
   bool personalised = true;  // false while the user's do-not-sell choice is set
+  HouseAdContent houseAd;    // what the creatives advertise
 };
 
-// Draws a shown interstitial: backdrop, creative, its texts and the close control.
+// Draws a shown interstitial: backdrop, the house ad's card (a little scene of the game, its
+// title, tagline and call to action), an "Ad" badge and the close control.
 void DrawInterstitialOverlay(DrawList2D& list, Vec2 screenSize, const AdOverlayContent& content);
-// Draws a visible banner: the strip in its background colour, and the creative once loaded.
+// Draws a visible banner once its creative has loaded: the strip in its background colour with
+// the house ad's icon, title, tagline and button. Nothing at all while none is loaded.
 void DrawBannerStrip(DrawList2D& list, Vec2 screenSize, const Color& background, bool loaded,
                      const AdOverlayContent& content);
 

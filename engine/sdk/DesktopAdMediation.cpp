@@ -339,7 +339,7 @@ std::optional<DesktopAdMediation::BannerSnapshot> DesktopAdMediation::Banner(
 // --- Overlay --------------------------------------------------------------------------------------
 
 AdOverlayContent DesktopAdMediation::ContentLocked() const {
-  return AdOverlayContent{m_settings.networkName, !m_doNotSell};
+  return AdOverlayContent{m_settings.networkName, !m_doNotSell, m_settings.houseAd};
 }
 
 void DesktopAdMediation::AdvanceFrame() {

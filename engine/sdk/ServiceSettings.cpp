@@ -123,6 +123,10 @@ void ReadAds(const JsonFieldReader& reader, AdServiceSettings& ads) {
   desktop.Read("seed", ads.seed);
   desktop.Read("countryCode", ads.countryCode);
   desktop.Read("networkName", ads.networkName);
+  const JsonFieldReader houseAd = desktop.Child("houseAd");
+  houseAd.Read("title", ads.houseAd.title);
+  houseAd.Read("tagline", ads.houseAd.tagline);
+  houseAd.Read("callToAction", ads.houseAd.callToAction);
   desktop.Read("autoCloseFrames", ads.autoCloseFrames, 0, std::numeric_limits<int>::max());
   desktop.Read("bannerRefreshSeconds", ads.bannerRefreshSeconds, 0.0, kMaxSeconds);
   ReadFormat(desktop.Child("interstitial"), ads.interstitial);

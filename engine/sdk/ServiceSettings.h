@@ -31,6 +31,14 @@ struct AdFormatBehaviour {
   double revenue = 0.0;                  // US dollars reported per impression
 };
 
+// What the desktop stand-in's ads advertise, as a house ad: the game's services file names the
+// game itself (a cross-promotion card).
+struct HouseAdContent {
+  std::string title;
+  std::string tagline;
+  std::string callToAction;
+};
+
 // The ad service: the adapter's key and ad units, and the desktop stand-in's behaviour.
 struct AdServiceSettings {
   std::string sdkKey;
@@ -43,6 +51,7 @@ struct AdServiceSettings {
   std::uint32_t seed = 1;
   std::string countryCode = "JP";
   std::string networkName = "DesktopNetwork";
+  HouseAdContent houseAd;
   int autoCloseFrames = 180;           // headless runs close a shown interstitial after this many frames
   double bannerRefreshSeconds = 30.0;  // a banner loads again this long after each load; 0: never
   AdFormatBehaviour interstitial;

@@ -9,7 +9,7 @@ namespace engine {
 
 TextLayout Text::Layout(const ScreenRect& rect, float pixelsPerUnit) const {
   return TextLayout::Wrap(ShownText(), fontSize * pixelsPerUnit, wrap ? rect.width : 0.0f,
-                          TextMetrics::Current());
+                          TextMetrics::Current(font));
 }
 
 TextLayout Text::CurrentLayout() const {
@@ -30,7 +30,7 @@ void Text::Draw(const GraphicDrawContext& context) const {
     const float width = std::max(line.Width(), context.rect.x + context.rect.width - origin.x);
     context.list.AddText(ScreenRect{origin.x, origin.y, width, layout.LineHeight()},
                          shown.substr(line.byteBegin, line.byteEnd - line.byteBegin),
-                         fontSize * context.pixelsPerUnit, tinted, TextAlign::Left, true);
+                         fontSize * context.pixelsPerUnit, tinted, TextAlign::Left, true, TextLook{font, outline});
   }
 }
 

@@ -21,6 +21,8 @@ class Text : public Graphic {
   TextAlign alignment = TextAlign::Center;
   VerticalAlign verticalAlignment = VerticalAlign::Middle;
   bool wrap = true;
+  FontStyle font = FontStyle::Ui;  // the display face for numbers and titles
+  bool outline = false;            // a dark outline for text over busy or light backgrounds
 
   // The text as shown on screen (a rich text without its tags).
   virtual const std::string& ShownText() const { return text; }

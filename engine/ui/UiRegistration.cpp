@@ -46,6 +46,8 @@ void Text::Describe(ComponentType<Text>& type) {
   type.Base<Graphic>()
       .Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
+      .Field("font", &Text::font)
+      .Field("outline", &Text::outline)
       .Field("alignment", &Text::alignment)
       .Field("verticalAlignment", &Text::verticalAlignment)
       .Field("wrap", &Text::wrap);
@@ -97,6 +99,7 @@ void Dropdown::Describe(ComponentType<Dropdown>& type) {
 }
 
 void RegisterUiComponents(ComponentRegistry& registry) {
+  registry.Enum<FontStyle>("FontStyle", {{"Ui", FontStyle::Ui}, {"Display", FontStyle::Display}});
   registry.Enum<TextAlign>(
       "TextAlign", {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
   registry.Enum<VerticalAlign>(

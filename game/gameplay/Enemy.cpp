@@ -7,6 +7,8 @@
 
 #include "engine/core/Objects.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/gameplay/Money.h"
 #include "game/maingame/StageStats.h"
@@ -65,8 +67,20 @@ void Enemy::ShowHp() {
 
 void Enemy::SpawnBreakEffect() {
   const engine::Vec3 position = GetTransform().Position();
-  SpawnStageCopy(Owner(), kBreakEffectKey, engine::Vec3(position.x, kBreakEffectHeight, position.z),
-                 engine::Vec3(0.0f), kBreakEffectScale, true);
+  engine::SceneObject* effect =
+      SpawnStageCopy(Owner(), kBreakEffectKey, engine::Vec3(position.x, kBreakEffectHeight, position.z),
+                     engine::Vec3(0.0f), kBreakEffectScale, true);
+  if (effect) TintDebris(*effect);
+}
+
+void Enemy::TintDebris(engine::SceneObject& effect) const {
+  // The debris (the effect's first particle system) flies in the broken block's own colour.
+  const auto* block = Owner().GetComponent<engine::MeshRenderer>();
+  auto* debris = effect.GetComponentInChildren<engine::ParticleSystem>();
+  if (!block || !block->SharedMaterial() || !debris) return;
+  const engine::Color color = block->SharedMaterial()->GetColor();
+  debris->startColor = engine::Color{color.r, color.g, color.b, 1.0f};
+  debris->endColor = engine::Color{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, 0.0f};
 }
 
 void Enemy::SpawnMoney() {

@@ -7,9 +7,10 @@
 #include "engine/render/WorldText.h"
 
 namespace engine {
+class SceneObject;
 template <class T>
 class ComponentType;
-}
+}  // namespace engine
 
 // An enemy block (tag "Enemy") with hit points shown above it. Bullets damage it; at 0 hit
 // points it bursts, drops money and is removed. Goal blocks end the stage when a member touches
@@ -36,6 +37,7 @@ class Enemy : public engine::Component {
   void ShowHp();
   // The burst effect over the block and the money dropped where it stood.
   void SpawnBreakEffect();
+  void TintDebris(engine::SceneObject& effect) const;
   void SpawnMoney();
 
   engine::Ref<engine::WorldText> hpText;

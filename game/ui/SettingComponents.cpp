@@ -5,6 +5,7 @@
 #include "game/consent/DataUsageWindow.h"
 #include "game/consent/OptoutController.h"
 #include "game/consent/OptoutWindow.h"
+#include "game/ui/RegionLabel.h"
 #include "game/ui/SettingWindow.h"
 
 void RegisterSettingComponents(engine::ComponentRegistry& registry) {
@@ -13,4 +14,5 @@ void RegisterSettingComponents(engine::ComponentRegistry& registry) {
   registry.Register<OptoutWindow>("OptoutWindow");
   registry.Register<DataUsageWindow>("DataUsageWindow");
   registry.Register<CanNotPlayWindow>("CanNotPlayWindow");
+  registry.Register<RegionLabel>("RegionLabel");
 }

@@ -30,6 +30,7 @@ void SetKnobX(engine::SceneObject& knob, float x) {
 
 void SlideToggle::Awake() {
   ExecMoveAnime(_IsEnable, true);
+  ShowValueColor();
   if (engine::Toggle* toggle = _BgToggle.Get()) {
     // A layout whose background disagrees with the switch would need two taps for the first
     // change; line it up silently before listening.
@@ -43,6 +44,7 @@ void SlideToggle::Awake() {
 
 void SlideToggle::SetEnable(bool _isEnable) {
   _IsEnable = _isEnable;
+  ShowValueColor();
   // The toggle's event comes back to OnChangeValue, which finds the value unchanged.
   if (engine::Toggle* toggle = _BgToggle.Get()) toggle->SetIsOn(_isEnable);
 }
@@ -63,6 +65,14 @@ float SlideToggle::MoveWidth() const {
   if (auto* rect = background.GetComponent<engine::RectTransform>()) return rect->Size().x;
   // Without a rectangle of its own the background fills its parent.
   return engine::ScreenRectOf(background).width / engine::RectTransform::PixelsPerUnit(background);
+}
+
+void SlideToggle::ShowValueColor() {
+  engine::Toggle* toggle = _BgToggle.Get();
+  if (!toggle) return;
+  if (auto* background = toggle->Owner().GetComponent<engine::Image>()) {
+    background->color = _IsEnable ? _OnColor : _OffColor;
+  }
 }
 
 void SlideToggle::ExecMoveAnime(bool _isEnable, bool _isImmediate) {
@@ -96,5 +106,7 @@ void SlideToggle::Describe(engine::ComponentType<SlideToggle>& type) {
       .Field("_ButtonImage", &SlideToggle::_ButtonImage)
       .Field("_MoveAnimeTime", &SlideToggle::_MoveAnimeTime)
       .Field("_MoveWidth", &SlideToggle::_MoveWidth)
+      .Field("_OnColor", &SlideToggle::_OnColor)
+      .Field("_OffColor", &SlideToggle::_OffColor)
       .Method("SetEnable", &SlideToggle::SetEnable);
 }

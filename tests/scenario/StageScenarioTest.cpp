@@ -4,7 +4,9 @@
 // by frame and checks what a player would see.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -22,7 +24,10 @@
 #include "engine/render/WorldText.h"
 #include "engine/sdk/DesktopServices.h"
 #include "engine/sdk/ServiceSettings.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/sound/SoundManager.h"
 #include "game/data/GameDataUtility.h"
 #include "game/gameplay/FireRate.h"
 #include "game/gameplay/Player.h"
@@ -262,3 +267,125 @@ TEST_F(StageScenarioTest, TheBotPlaysThePackagedStageToTheGoalTwiceTheSameWayEve
 }
 
 }  // namespace
+
+namespace {
+
+// The praise words on screen: active copies under the resident praise canvas, by picture.
+std::vector<std::string> ShownPraiseWords() {
+  std::vector<std::string> words;
+  engine::SceneObject* canvas = engine::FindObject("PraiseWord");
+  if (!canvas) return words;
+  for (const auto& child : canvas->Children()) {
+    const auto* image = child->GetComponent<engine::Image>();
+    if (child->ActiveInHierarchy() && image) words.push_back(image->sprite);
+  }
+  return words;
+}
+
+// The main game's music as the sound manager holds it, or null.
+std::shared_ptr<Orvane::SoundBGM> MainMusic() {
+  Orvane::SoundManager* sound = Orvane::SoundManager::Instance();
+  if (!sound) return nullptr;
+  for (const auto& bgm : sound->BgmList()) {
+    if (bgm->MusicName() == "bgm_main") return bgm;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(StageScenarioTest, TheMainGameLoopsItsShippedMusicAndTheSoundSwitchSilencesIt) {
+  for (const bool soundOn : {true, false}) {
+    SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+    fs::remove_all(dataDir);
+    StoreConsent();
+    if (!soundOn) {
+      nlohmann::json data = nlohmann::json::parse(std::ifstream(dataDir / "Save" / "user_data.json"));
+      data["isSoundEnable"] = false;
+      std::ofstream(dataDir / "Save" / "user_data.json") << data.dump(4);
+    }
+    Launch("levelup");
+    ASSERT_TRUE(RunUntil([] { return Leader() && Leader()->GetState() == Player::State::Run; }, 30.0));
+    RunUntil([] { return false; }, 1.5);  // past the fade-in
+    const std::shared_ptr<Orvane::SoundBGM> music = MainMusic();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->IsBuild()) << "the shipped file loads by the name and extension asked for";
+    EXPECT_TRUE(music->IsStatePlay());
+    EXPECT_TRUE(Orvane::SoundManager::IsPlayBGM("bgm_main"));
+    ASSERT_NE(music->Source(), nullptr);
+    EXPECT_TRUE(music->Source()->IsPlaying());
+    if (soundOn) {
+      EXPECT_GT(music->Source()->Volume(), 0.0f);
+    } else {
+      EXPECT_EQ(music->Source()->Volume(), 0.0f);
+    }
+  }
+}
+
+TEST_F(StageScenarioTest, ABigMergeIsPraisedOnceWhenItEndsAndASmallStageNever) {
+  Launch("merge");
+  std::vector<std::string> seen;
+  std::optional<Player::State> stateWhenShown;
+  ASSERT_TRUE(RunUntil([&] { return BotDone(); }, 120.0, [&] {
+    for (const std::string& word : ShownPraiseWords()) {
+      if (!stateWhenShown && Leader()) stateWhenShown = Leader()->GetState();
+      Record(seen, word);
+    }
+  }));
+  ASSERT_EQ(Results().size(), 1u);
+  ASSERT_EQ(Results()[0].merges, 3);
+  EXPECT_THAT(seen, ElementsAre("UI/PraiseWord/good.png"));
+  EXPECT_EQ(stateWhenShown, Player::State::ShootingRun) << "after the merge, not during it";
+
+  Launch("levelup");  // no merge worth a word
+  seen.clear();
+  ASSERT_TRUE(RunUntil([&] { return BotDone(); }, 120.0, [&] {
+    for (const std::string& word : ShownPraiseWords()) Record(seen, word);
+  }));
+  EXPECT_TRUE(seen.empty()) << ::testing::PrintToString(seen);
+}
+
+TEST_F(StageScenarioTest, TheEndDisplayCountsUpToTheStagesPowerBlocksAndMoney) {
+  Launch("");
+  auto value = [](const char* row) {
+    engine::SceneObject* canvas = engine::FindObject("UICanvas");
+    engine::SceneObject* text = canvas ? canvas->FindChild(std::string("GameOver/Result/") + row + "/Value") : nullptr;
+    return text ? std::stoi(text->GetComponent<engine::Text>()->text) : -1;
+  };
+  std::vector<int> money;
+  ASSERT_TRUE(RunUntil([&] { return EndDisplayShown(); }, 200.0));
+  Record(money, value("MoneyRow"));
+  RunUntil([] { return false; }, 2.0, [&] {
+    if (EndDisplayShown()) Record(money, value("MoneyRow"));
+  });
+  ASSERT_TRUE(EndDisplayShown());
+  ASSERT_EQ(Results().size(), 1u);
+  const app::StageResult& stage = Results()[0];
+  EXPECT_GT(stage.moneyCollected, 0) << "the run picks up money";
+  EXPECT_EQ(value("PowerRow"), stage.totalPower);
+  EXPECT_EQ(value("BlocksRow"), stage.blocksBroken);
+  EXPECT_EQ(value("MoneyRow"), stage.moneyCollected);
+  ASSERT_GE(money.size(), 3u) << "it counts up rather than jumping";
+  EXPECT_TRUE(std::is_sorted(money.begin(), money.end()));
+}
+
+TEST_F(StageScenarioTest, TheSettingsButtonIsOfferedBeforeTheRunAndFadesAwayWhileItWouldDoNothing) {
+  Launch("levelup");
+  auto group = [] {
+    engine::SceneObject* canvas = engine::FindObject("UICanvas");
+    engine::SceneObject* button = canvas ? canvas->FindChild("SettingButton") : nullptr;
+    return button ? button->GetComponent<engine::CanvasGroup>() : nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return group() && Leader(); }, 10.0));
+  // The bot swipes soon after the scene is ready, while the button is still fading in.
+  std::optional<float> alphaBeforeRun;
+  ASSERT_TRUE(RunUntil([] { return Leader() && Leader()->GetState() == Player::State::Run; }, 30.0, [&] {
+    if (Leader() && Leader()->GetState() == Player::State::Idle && group()->interactable) alphaBeforeRun = group()->alpha;
+  }));
+  ASSERT_TRUE(alphaBeforeRun.has_value()) << "offered while waiting for the first swipe";
+  EXPECT_GT(*alphaBeforeRun, 0.0f);
+  RunUntil([] { return false; }, 0.5);
+  EXPECT_FALSE(group()->interactable);
+  EXPECT_FALSE(group()->blocksRaycasts);
+  EXPECT_EQ(group()->alpha, 0.0f);
+}

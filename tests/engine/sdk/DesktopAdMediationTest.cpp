@@ -297,6 +297,45 @@ TEST_F(DesktopAdMediationTest, TheBannerIsABottomStripShownOnRequestWithItsBackg
   EXPECT_EQ(revenue.Values()[0].adFormat, "BANNER");
 }
 
+TEST_F(DesktopAdMediationTest, AShownBannerThatNeverLoadedDrawsNothingAndTakesNoTap) {
+  auto settings = sdktest::InstantAds();
+  settings.banner.fillRate = 0.0;
+  Make(settings);
+  Initialize();
+  ads->CreateBanner(kBanner, engine::BannerPosition::BottomCenter);
+  ads->SetBannerBackgroundColor(kBanner, engine::Color::White());
+  ads->ShowBanner(kBanner);
+  Settle();
+  ASSERT_TRUE(ads->Banner(kBanner));
+  EXPECT_TRUE(ads->Banner(kBanner)->visible);
+  EXPECT_FALSE(ads->Banner(kBanner)->loaded);
+  DrawList2D list;
+  ads->Draw(list, kScreen);
+  EXPECT_TRUE(list.Items().empty()) << "no empty strip where no banner is loaded";
+  EXPECT_FALSE(ads->HandleTap({kScreen.x / 2, kScreen.y - 5}, kScreen));
+}
+
+TEST_F(DesktopAdMediationTest, TheAdsAdvertiseTheConfiguredHouseAd) {
+  auto settings = sdktest::InstantAds();
+  settings.houseAd = {"Squad Surge", "Merge your squad.", "PLAY NOW"};
+  Make(settings, /*headless=*/false);
+  Initialize();
+  ads->CreateBanner(kBanner, engine::BannerPosition::BottomCenter);
+  Load();
+  ads->ShowBanner(kBanner);
+  ads->ShowInterstitial(kUnit, "", "");
+  Settle();
+  DrawList2D list;
+  ads->Draw(list, kScreen);
+  for (const char* text : {"Squad Surge", "Merge your squad.", "PLAY NOW"}) {
+    EXPECT_EQ(std::count_if(list.Items().begin(), list.Items().end(),
+                            [text](const DrawItem2D& item) { return item.text == text; }),
+              2)
+        << text << " on the banner and the interstitial";
+  }
+  for (const DrawItem2D& item : list.Items()) EXPECT_EQ(item.text.find("Test"), std::string::npos) << item.text;
+}
+
 TEST_F(DesktopAdMediationTest, BannerRequestsForUnitsWithoutABannerAreWarned) {
   Make();
   engine::LogRecorder log;

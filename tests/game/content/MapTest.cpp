@@ -7,6 +7,8 @@
 #include <map>
 
 #include "ContentFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DistanceFog.h"
 #include "framework/decor/AddFloating.h"
 #include "framework/decor/AddRotation.h"
 #include "game/core/SerializeGameDef.h"
@@ -295,3 +297,39 @@ TEST_F(MapTest, TheRunAndTheWholeStageTakeAboutAMinuteAtTheLeadersSpeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world box of a renderer's unit cube through its object's placement.
+WorldBox CubeBox(const engine::SceneObject& object) {
+  const engine::Vec3 centre = object.GetTransform().Position();
+  const engine::Vec3 half = glm::abs(object.GetTransform().LossyScale()) * 0.5f;
+  return {centre - half, centre + half};
+}
+
+}  // namespace
+
+TEST_F(MapTest, TheScenerySurroundsEveryCameraViewOutToWhereTheFogHidesIt) {
+  engine::SceneObject* cameraObject = Find("Main Camera");
+  ASSERT_NE(cameraObject, nullptr);
+  const auto* fog = cameraObject->GetComponent<engine::DistanceFog>();
+  const auto* camera = cameraObject->GetComponent<engine::Camera>();
+  ASSERT_TRUE(fog && camera) << "the camera carries the scene's fog";
+  EXPECT_LT(fog->end, camera->FarClip()) << "the ground is fogged out before the far clip cuts it";
+  const WorldBox field = CubeBox(*Find("Stage/Map_0/Field"));
+  // The views of the stage: the start, the merge, the shooting run and the goal.
+  const engine::SceneObject* goal = engine::FindObject("GoalBlock");
+  ASSERT_NE(goal, nullptr);
+  const float goalZ = goal->GetTransform().Position().z;
+  for (const float cameraZ : {-9.5f, mergeZ - 6.3f, shootingStart.z - 9.5f, goalZ - 9.5f}) {
+    SCOPED_TRACE("camera at z " + std::to_string(cameraZ));
+    EXPECT_LE(field.min.x, -fog->end);
+    EXPECT_GE(field.max.x, fog->end);
+    EXPECT_LE(field.min.z, cameraZ);
+    EXPECT_GE(field.max.z, cameraZ + fog->end);
+  }
+  // The track runs on past the goal: no edge in the end display's view.
+  float trackEnd = -1e9f;
+  for (const auto& tile : Find("Stage/Map_0/Tiles")->Children()) trackEnd = std::max(trackEnd, CubeBox(*tile).max.z);
+  EXPECT_GE(trackEnd, goalZ + 100.0f);
+}

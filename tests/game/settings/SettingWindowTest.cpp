@@ -2,6 +2,7 @@
 // sound and vibration switches saved at once, the opt-out button, and the identifier copy.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -252,4 +253,55 @@ TEST_F(SettingWindowTest, OkClosesTheWindowAndTellsTheOwner) {
   OpenWindow();
   CloseWithOK();
   EXPECT_EQ(closes, 1);
+}
+
+namespace {
+
+// The shown texts of a window: every active, non-empty label under it but the identifier.
+std::vector<std::string> ShownLabels(engine::SceneObject& window) {
+  std::vector<std::string> labels;
+  std::vector<engine::SceneObject*> pending{&window};
+  while (!pending.empty()) {
+    engine::SceneObject* object = pending.back();
+    pending.pop_back();
+    if (!object->ActiveInHierarchy()) continue;
+    const auto* text = object->GetComponent<engine::Text>();
+    if (text && !text->ShownText().empty() && object->Name() != "AppIdText") labels.push_back(text->ShownText());
+    for (const auto& child : object->Children()) pending.push_back(child.get());
+  }
+  return labels;
+}
+
+// Whether a label holds Japanese (kana, kanji or full-width forms): bytes of U+3000 and above.
+bool IsJapanese(const std::string& label) {
+  return std::any_of(label.begin(), label.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0xE3; });
+}
+
+}  // namespace
+
+TEST_F(SettingWindowTest, JapanGetsEveryLabelOfTheSettingsAndOptoutWindowsInJapanese) {
+  Place();
+  UserData().SetCountry("JP");
+  OpenWindow();
+  TapAt(kCopyButton);  // the copied notice too
+  std::vector<std::string> labels = ShownLabels(window->Owner());
+  TapAt(kOptoutButton);
+  Run(0.5);
+  Window* optout = Find<Window>(*root, "OptoutWindowJP");
+  ASSERT_TRUE(optout && optout->Owner().ActiveSelf());
+  for (std::string& label : ShownLabels(optout->Owner())) labels.push_back(std::move(label));
+  EXPECT_GE(labels.size(), 12u);
+  for (const std::string& label : labels) EXPECT_TRUE(IsJapanese(label)) << "\"" << label << "\"";
+}
+
+TEST_F(SettingWindowTest, OtherCountriesKeepTheLayoutsEnglishLabelsEvenAfterJapan) {
+  Place();
+  UserData().SetCountry("JP");
+  OpenWindow();
+  CloseWithOK();
+  UserData().SetCountry("US");
+  OpenWindow();
+  const std::vector<std::string> labels = ShownLabels(window->Owner());
+  EXPECT_THAT(labels, ::testing::IsSupersetOf({"Settings", "Sound", "Vibration", "Copy ID"}));
+  for (const std::string& label : labels) EXPECT_FALSE(IsJapanese(label)) << "\"" << label << "\"";
 }

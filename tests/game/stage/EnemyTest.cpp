@@ -119,6 +119,22 @@ TEST_F(EnemyTest, BreakingBurstsOverTheBlockDropsMoneyAndRemovesIt) {
   }
 }
 
+TEST_F(EnemyTest, TheBurstsDebrisTakesTheBrokenBlocksColour) {
+  Build(R"({"name": "Red", "tag": "Enemy", "position": [0, 0, 10], "components": [
+              {"type": "Enemy", "fields": {"hp": 5}}, {"type": "BoxCollider"},
+              {"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": "#3366CC"}}]})");
+  Step();
+  Get<Enemy>("Red").AddDamage(5);
+  const std::vector<engine::SceneObject*> effects = Roots("SmallExplosionBlue");
+  ASSERT_EQ(effects.size(), 1u);
+  const auto* debris = effects[0]->GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(debris, nullptr);
+  EXPECT_NEAR(debris->startColor.r, 0x33 / 255.0f, 1e-3f);
+  EXPECT_NEAR(debris->startColor.g, 0x66 / 255.0f, 1e-3f);
+  EXPECT_NEAR(debris->startColor.b, 0xCC / 255.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(debris->endColor.a, 0.0f) << "the debris fades out";
+}
+
 TEST_F(EnemyTest, BulletsBreakABlockOnceAndMoneyIsDroppedOnce) {
   Build(
       BlockJson("Block", "[0, 1, 6]", 8, false) +

@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneAssets.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiFixture.h"
@@ -154,6 +155,22 @@ TEST_F(SlideToggleTest, ATapSlidesTheKnobAndCallsTheListenerOnceAtOnce) {
   EXPECT_EQ(changes, (std::vector<bool>{true, false}));
   for (int i = 0; i < 12; ++i) Frame();
   EXPECT_FLOAT_EQ(knob->anchoredPosition.x, -60.0f);
+}
+
+TEST_F(SlideToggleTest, TheBackgroundsColourShowsTheValueWhateverSetIt) {
+  SlideToggle& slide = Build({false, 0, 120, true, false});
+  engine::Image& background = *bg->Owner().GetComponent<engine::Image>();
+  const engine::Color off = background.DrawColor(1.0f);
+  TapSwitch();
+  EXPECT_TRUE(slide.IsEnable());
+  for (int i = 0; i < 15; ++i) Frame();
+  const engine::Color on = background.DrawColor(1.0f);
+  // Clearly apart, not only a shade: the green channel alone moves by more than a tenth.
+  EXPECT_GT(on.g - off.g, 0.1f);
+  slide.SetEnable(false);  // silent for the knob, not for the colour
+  EXPECT_EQ(background.DrawColor(1.0f), off);
+  slide.SetEnable(true);
+  EXPECT_EQ(background.DrawColor(1.0f), on);
 }
 
 TEST_F(SlideToggleTest, ABackgroundThatDisagreesWithTheSwitchIsLinedUpAtCreation) {
