@@ -22,6 +22,13 @@ class MovedCollidersTest : public PhysicsFixture {
     if (!world.Raycast(origin, Vec3(0, 0, 1), 1.0f, hit, engine::QueryTriggers::Ignore)) return "";
     return hit.collider->Owner().Name();
   }
+
+  // A recorded trigger box of 1.5 m at `position`.
+  void MakeGate(const std::string& name, const Vec3& position) {
+    engine::SceneObject& gate = Make(name, position);
+    AddBox(gate, Vec3(1.5f), true);
+    Record(gate);
+  }
 };
 
 // Ways code moves a collider's object: through the object itself, an ancestor, or a new parent.
@@ -37,12 +44,8 @@ TEST_P(MoveWaysTest, ARestingColliderMovedLaterTriggersAndIsHitOnlyAtItsNewPlace
   engine::SceneObject& block = Make("Block", Vec3(0, 0, 0), &holder);
   AddBox(block);
   engine::SceneObject& elsewhere = Make("Elsewhere", Vec3(10, 0, 0));
-  engine::SceneObject& oldGate = Make("OldGate", Vec3(0, 0, 0));
-  AddBox(oldGate, Vec3(1.5f), true);
-  Record(oldGate);
-  engine::SceneObject& newGate = Make("NewGate", Vec3(10, 0, 0));
-  AddBox(newGate, Vec3(1.5f), true);
-  Record(newGate);
+  MakeGate("OldGate", Vec3(0, 0, 0));
+  MakeGate("NewGate", Vec3(10, 0, 0));
   Step(3);
   EXPECT_THAT(TakeLog(), ElementsAre("1:OldGate.TriggerEnter(Block)", "2:OldGate.TriggerStay(Block)",
                                      "3:OldGate.TriggerStay(Block)"));
@@ -88,9 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MovedCollidersTest, PlacedInTheFrameItJoinsIsWhereItRests) {
-  engine::SceneObject& gate = Make("Gate", Vec3(5, 0, 0));
-  AddBox(gate, Vec3(1.5f), true);
-  Record(gate);
+  MakeGate("Gate", Vec3(5, 0, 0));
   engine::SceneObject& block = Make("Block", Vec3(0, 0, 0));
   AddBox(block);
   block.GetTransform().SetPosition(Vec3(5, 0, 0));  // after joining, before any step
@@ -100,9 +101,7 @@ TEST_F(MovedCollidersTest, PlacedInTheFrameItJoinsIsWhereItRests) {
 }
 
 TEST_F(MovedCollidersTest, MovedThenDestroyedOrDisabledBeforeTheStepIsSimplyGone) {
-  engine::SceneObject& gate = Make("Gate", Vec3(5, 0, 0));
-  AddBox(gate, Vec3(1.5f), true);
-  Record(gate);
+  MakeGate("Gate", Vec3(5, 0, 0));
   engine::SceneObject& doomed = Make("Doomed", Vec3(0, 0, 0));
   AddBox(doomed);
   engine::SceneObject& parked = Make("Parked", Vec3(0, 0, 3));
