@@ -10,6 +10,7 @@
 #include "engine/physics/RaycastHit.h"
 
 struct btDbvtBroadphase;
+class btCollisionObject;
 class btDefaultCollisionConfiguration;
 class btSequentialImpulseConstraintSolver;
 
@@ -47,9 +48,11 @@ constexpr float kUnlimitedDistance = std::numeric_limits<float>::infinity();
 // (Runtime::SetPhysics, or AttachTo) before objects with colliders are created.
 // Cost: a step syncs only the colliders whose object (or an ancestor) changed since the last
 // step. A collider without a rigid body is a static object to Bullet until code moves it after
-// its first step; from then on it is kinematic. When many static colliders have joined (a scene
-// or prefab load), the broadphase tree of resting colliders is rebuilt top-down once they have
-// settled into it; smaller additions are folded in by Bullet's incremental optimisation.
+// its first step; from then on it is kinematic. A dynamic body resting on a static collider may
+// fall asleep, as Bullet lets it; the collider leaving the world or starting to move wakes it.
+// When many static colliders have joined (a scene or prefab load), the broadphase tree of resting
+// colliders is rebuilt top-down once they have settled into it; smaller additions are folded in
+// by Bullet's incremental optimisation.
 class PhysicsWorld : public PhysicsSystem {
  public:
   PhysicsWorld();
@@ -128,6 +131,7 @@ class PhysicsWorld : public PhysicsSystem {
   void SyncMovedCollider(ColliderBinding& binding);
   void SyncCompoundChild(ColliderBinding& binding);
   void RebuildRestingTreeAfterBulkAdds();
+  void WakeBodiesRestingOn(const btCollisionObject& object);
   void PrepareBodies(float step);
   void WriteBackBodies();
 

@@ -145,6 +145,7 @@ void PhysicsWorld::PlaceInCompound(ColliderBinding& binding) {
 
 void PhysicsWorld::Unplace(ColliderBinding& binding) {
   if (binding.object) {
+    WakeBodiesRestingOn(*binding.object);
     m_world->removeCollisionObject(binding.object.get());
     binding.object.reset();
     if (binding.body) EraseValue(binding.body->triggers, &binding);
@@ -156,6 +157,21 @@ void PhysicsWorld::Unplace(ColliderBinding& binding) {
   }
   binding.body = nullptr;
   binding.shape = ColliderShape{};
+}
+
+void PhysicsWorld::WakeBodiesRestingOn(const btCollisionObject& object) {
+  // Bodies may sleep on a static solid (a kinematic one wakes what it touches every step), so
+  // one that goes away, or starts moving, must wake them or they would hang in the air.
+  if (!object.isStaticObject() || !object.hasContactResponse()) return;
+  for (int i = 0; i < m_dispatcher->getNumManifolds(); ++i) {
+    const btPersistentManifold* manifold = m_dispatcher->getManifoldByIndexInternal(i);
+    const btCollisionObject* other = manifold->getBody0() == &object   ? manifold->getBody1()
+                                     : manifold->getBody1() == &object ? manifold->getBody0()
+                                                                       : nullptr;
+    if (other && other->getUserIndex() == kBodyObjectTag && !other->isStaticOrKinematicObject()) {
+      static_cast<const BodyBinding*>(other->getUserPointer())->body->activate(true);
+    }
+  }
 }
 
 void PhysicsWorld::Replace(ColliderBinding& binding) {

@@ -76,7 +76,10 @@ void PhysicsWorld::SyncMovedCollider(ColliderBinding& binding) {
     return;
   }
   btCollisionObject& object = *binding.object;
-  if (binding.movedByCode && object.isStaticObject()) MakeKinematic(object);
+  if (binding.movedByCode && object.isStaticObject()) {
+    WakeBodiesRestingOn(object);
+    MakeKinematic(object);
+  }
   const btTransform pose = ColliderPose(*binding.collider);
   object.setWorldTransform(pose);
   object.setInterpolationWorldTransform(pose);

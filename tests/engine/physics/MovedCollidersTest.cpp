@@ -145,5 +145,37 @@ TEST_F(MovedCollidersTest, ManyRestingCollidersJoiningAtOnceAreEachHitWhereTheyS
   EXPECT_EQ(HitFrom(Vec3(100, 0, 0)), "Late");
 }
 
+// A body resting on a static floor may fall asleep; taking the floor away, either way, wakes it.
+struct FloorGoneCase {
+  const char* name;
+  void (*takeAway)(engine::SceneObject& floor);
+};
+
+class FloorGoneTest : public MovedCollidersTest, public ::testing::WithParamInterface<FloorGoneCase> {};
+
+TEST_P(FloorGoneTest, ABodyAsleepOnARestingFloorFallsWhenTheFloorGoes) {
+  engine::SceneObject& floor = Make("Floor", Vec3(0, -0.5f, 0));
+  AddBox(floor, Vec3(4, 1, 4));
+  engine::SceneObject& crate = Make("Crate", Vec3(0, 0.5f, 0));
+  AddBody(crate);
+  AddBox(crate);
+  Step(200);  // 4 s at rest
+  const float restingY = crate.GetTransform().Position().y;
+  ASSERT_NEAR(restingY, 0.5f, 0.05f);
+  GetParam().takeAway(floor);
+  Step(25);
+  EXPECT_LT(crate.GetTransform().Position().y, restingY - 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FloorGoneTest,
+    ::testing::Values(FloorGoneCase{"Destroyed", [](engine::SceneObject& floor) { engine::Destroy(floor); }},
+                      FloorGoneCase{"Disabled", [](engine::SceneObject& floor) { floor.SetActive(false); }},
+                      FloorGoneCase{"MovedAwayInOneJump",
+                                    [](engine::SceneObject& floor) {
+                                      floor.GetTransform().SetPosition(Vec3(50, -0.5f, 0));
+                                    }}),
+    [](const ::testing::TestParamInfo<FloorGoneCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace physicstest
