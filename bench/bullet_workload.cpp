@@ -1,4 +1,5 @@
-// A fixed shooting workload, run through the engine or as a bare loop over Bullet, to compare
+// A fixed shooting workload, run through the engine or as the best bare loop over Bullet (boxes
+// with their margins, the tree rebuilt top-down, one rayTest per bullet), to compare
 // the cost of the engine's physics and object handling with Bullet's own ray tests.
 //
 //   bullet_workload [--baseline] S B N [W]
@@ -88,13 +89,13 @@ struct Measurement {
   int firstWrongStep = -1;
 };
 
-// Runs W + N steps through `step`, timing and checking the measured ones.
+// Runs W + N steps through `step`, timing and checking the measured ones. Only the steps are
+// timed: the check of each step's ray count runs outside, and the total is the steps' sum.
 template <class StepFn>
 Measurement Measure(const Options& options, const Layout& layout, Tally& tally, StepFn&& step) {
   Measurement m;
   m.stepMicros.reserve(static_cast<std::size_t>(options.steps));
   for (int s = 0; s < options.warmup; ++s) step();
-  const Clock::time_point begin = Clock::now();
   for (int s = 0; s < options.steps; ++s) {
     const Tally before = tally;
     const Clock::time_point t0 = Clock::now();
@@ -108,7 +109,7 @@ Measurement Measure(const Options& options, const Layout& layout, Tally& tally, 
       if (m.wrongSteps++ == 0) m.firstWrongStep = options.warmup + s;
     }
   }
-  m.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  for (double micros : m.stepMicros) m.seconds += micros * 1.0e-6;
   return m;
 }
 
@@ -177,7 +178,8 @@ Measurement RunEngine(const Options& options, const Layout& layout) {
   return Measure(options, layout, tally, [&] { runtime.RunFrame(kStep); });
 }
 
-// --- Baseline mode: a btCollisionWorld with the boxes and plain structs ----------------------
+// --- Baseline mode: the best bare loop over Bullet: a btCollisionWorld with the boxes and plain
+// structs ------------------------------------------------------------------------------------
 
 struct PlainBullet {
   btVector3 position;
@@ -200,6 +202,10 @@ Measurement RunBaseline(const Options& options, const Layout& layout) {
     world.addCollisionObject(object.get());
     blocks.push_back(std::move(object));
   }
+  // What a bare loop does after adding its objects: compute their boxes with Bullet's margins,
+  // then rebuild the tree top-down, as the engine does after a bulk load.
+  world.updateAabbs();
+  broadphase.optimize();
   std::vector<PlainBullet> bullets;
   int step = 0;
   auto runStep = [&] {

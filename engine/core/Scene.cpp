@@ -1,7 +1,5 @@
 #include "engine/core/Scene.h"
 
-#include <algorithm>
-
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -10,19 +8,12 @@ Scene::Scene(std::string name) : m_name(std::move(name)) {}
 
 Scene::~Scene() = default;
 
-void Scene::AttachRoot(std::unique_ptr<SceneObject> root, std::size_t index) {
+void Scene::AttachRoot(std::unique_ptr<SceneObject> root) {
   root->SetParentPointer(nullptr);
   root->SetSceneRecursive(this);
-  index = std::min(index, m_roots.size());
-  m_roots.insert(m_roots.begin() + static_cast<std::ptrdiff_t>(index), std::move(root));
+  m_roots.Append(std::move(root));
 }
 
-std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject& root) {
-  auto it = std::find_if(m_roots.begin(), m_roots.end(), [&](const auto& owned) { return owned.get() == &root; });
-  if (it == m_roots.end()) return nullptr;
-  std::unique_ptr<SceneObject> detached = std::move(*it);
-  m_roots.erase(it);
-  return detached;
-}
+std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject& root) { return m_roots.Remove(root); }
 
 }  // namespace engine

@@ -116,12 +116,14 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
   if (it == m_children.end()) return nullptr;
   std::unique_ptr<SceneObject> detached = std::move(*it);
   m_children.erase(it);
+  m_transform.AdjustObservedBelow(-detached->m_transform.ObservedBelow());
   detached->m_parent = nullptr;
   return detached;
 }
 
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child, std::size_t index) {
   child->m_parent = this;
+  m_transform.AdjustObservedBelow(child->m_transform.ObservedBelow());
   // A new parent is a new world placement: caches keyed on the hierarchy stamp must see it.
   child->m_transform.SetLocalPosition(child->m_transform.LocalPosition());
   index = std::min(index, m_children.size());

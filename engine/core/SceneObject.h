@@ -81,6 +81,9 @@ class SceneObject : public Object {
   void SetDestroying() { m_destroying = true; }
   void MarkDeadRecursive();
   void SetActiveFlagOnly(bool active) { m_activeSelf = active; }
+  // Where the scene's root list keeps this object while it is a root.
+  std::size_t RootSlot() const { return m_rootSlot; }
+  void SetRootSlot(std::size_t slot) { m_rootSlot = slot; }
 
  private:
   std::string m_name;
@@ -89,6 +92,7 @@ class SceneObject : public Object {
   bool m_destroying = false;
   Scene* m_scene = nullptr;
   SceneObject* m_parent = nullptr;
+  std::size_t m_rootSlot = 0;
   Transform m_transform{*this};
   std::vector<std::unique_ptr<Component>> m_components;
   std::vector<std::unique_ptr<SceneObject>> m_children;

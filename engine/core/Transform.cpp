@@ -16,7 +16,42 @@ Vec3 SafeDivide(const Vec3& value, const Vec3& by) {
 
 }  // namespace
 
-void Transform::Touch() { m_changeStamp = ++s_changeCounter; }
+void Transform::Touch() {
+  m_changeStamp = ++s_changeCounter;
+  if (m_observedBelow > 0) NotifyObservers();
+}
+
+void Transform::NotifyObservers() const {
+  for (TransformObserver* observer = m_observers; observer; observer = observer->m_nextObserver) {
+    observer->OnTransformChanged();
+  }
+  // Only down the branches that hold observers.
+  for (const auto& child : m_owner.Children()) {
+    const Transform& below = child->GetTransform();
+    if (below.m_observedBelow > 0) below.NotifyObservers();
+  }
+}
+
+void Transform::AddObserver(TransformObserver& observer) {
+  observer.m_nextObserver = m_observers;
+  m_observers = &observer;
+  AdjustObservedBelow(1);
+}
+
+void Transform::RemoveObserver(TransformObserver& observer) {
+  for (TransformObserver** link = &m_observers; *link; link = &(*link)->m_nextObserver) {
+    if (*link != &observer) continue;
+    *link = observer.m_nextObserver;
+    observer.m_nextObserver = nullptr;
+    AdjustObservedBelow(-1);
+    return;
+  }
+}
+
+void Transform::AdjustObservedBelow(std::int64_t count) {
+  if (count == 0) return;
+  for (Transform* node = this; node; node = node->Parent()) node->m_observedBelow += count;
+}
 
 void Transform::SetLocalPosition(const Vec3& position) {
   m_localPosition = position;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/core/TransformObserver.h"
 
 namespace engine {
 
@@ -72,8 +73,19 @@ class Transform {
   // whenever this object or any ancestor moved or was reparented.
   std::uint64_t HierarchyStamp() const;
 
+  // Observers of this transform's world placement (see TransformObserver). Any number; each
+  // registered once.
+  void AddObserver(TransformObserver& observer);
+  void RemoveObserver(TransformObserver& observer);
+
+  // Internal: SceneObject calls this when a subtree holding `count` observers joins (positive)
+  // or leaves (negative) this transform's subtree.
+  void AdjustObservedBelow(std::int64_t count);
+  std::int64_t ObservedBelow() const { return m_observedBelow; }
+
  private:
   void Touch();
+  void NotifyObservers() const;
 
   // World placement, recomputed only when this object or an ancestor changed since it was taken.
   struct WorldPlacement {
@@ -90,6 +102,8 @@ class Transform {
   Vec3 m_localScale{1.0f};
   std::uint64_t m_changeStamp = 0;
   mutable WorldPlacement m_world;
+  TransformObserver* m_observers = nullptr;
+  std::int64_t m_observedBelow = 0;  // observers of this transform and its descendants
 };
 
 }  // namespace engine

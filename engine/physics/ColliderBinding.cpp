@@ -10,6 +10,12 @@ namespace engine {
 
 bool ColliderBinding::IsTrigger() const { return collider->IsTrigger(); }
 
+void ColliderBinding::OnTransformChanged() {
+  if (moved) return;
+  moved = true;
+  movedQueue->push_back(this);
+}
+
 ColliderBinding* ColliderOf(const btCollisionObject* object, int childIndex) {
   if (!object) return nullptr;
   if (object->getUserIndex() == kColliderObjectTag)
@@ -19,6 +25,12 @@ ColliderBinding* ColliderOf(const btCollisionObject* object, int childIndex) {
   const btCompoundShape& compound = *body->compound;
   if (childIndex < 0 || childIndex >= compound.getNumChildShapes()) return nullptr;
   return static_cast<ColliderBinding*>(compound.getChildShape(childIndex)->getUserPointer());
+}
+
+void MakeKinematic(btCollisionObject& object) {
+  object.setCollisionFlags((object.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                           btCollisionObject::CF_KINEMATIC_OBJECT);
+  object.setActivationState(DISABLE_DEACTIVATION);
 }
 
 btTransform ObjectPose(const Transform& transform) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/TransformObserver.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace engine {
@@ -24,16 +25,23 @@ class Transform;
 constexpr int kColliderObjectTag = 1;  // a ColliderBinding (trigger or fixed solid)
 constexpr int kBodyObjectTag = 2;      // a BodyBinding (its compound's children name the colliders)
 
-class ColliderBinding {
+// Watches its object's transform, so that a step syncs only the colliders that moved.
+class ColliderBinding final : public TransformObserver {
  public:
   Collider* collider = nullptr;
-  const Transform* transform = nullptr;  // its object's, read every step
+  Transform* transform = nullptr;  // its object's
   LiveId id;
   std::uint64_t serial = 0;  // order of joining the world: orders new pairs and breaks ray ties
   std::size_t index = 0;     // slot in the world's list
   ColliderShape shape;
   Vec3 appliedScale{1.0f};
-  std::uint64_t syncedStamp = 0;
+  // Moved since the last sync: queued once in `movedQueue` (the world's) until the next step.
+  bool moved = false;
+  std::vector<ColliderBinding*>* movedQueue = nullptr;
+  // Moved at least once after its first step: code moves it, so Bullet sees it as kinematic.
+  // Until then a collider without a rigid body is a static object to Bullet.
+  bool movedByCode = false;
+  std::uint64_t joinedStep = 0;  // the world's step count when it was placed
   // Its own Bullet object (triggers and fixed solids); empty for a child of a body's compound.
   std::unique_ptr<btCollisionObject> object;
   // The rigid body it moves with: the compound's owner for solids, followed for triggers.
@@ -43,6 +51,7 @@ class ColliderBinding {
 
   bool IsCompoundChild() const { return body != nullptr && object == nullptr; }
   bool IsTrigger() const;
+  void OnTransformChanged() override;
 };
 
 class BodyBinding {
@@ -61,6 +70,9 @@ class BodyBinding {
 
 // The collider behind a Bullet object, or behind child `childIndex` of a body's compound.
 ColliderBinding* ColliderOf(const btCollisionObject* object, int childIndex);
+
+// Turns a collider's own Bullet object from static to kinematic (moved by code), kept awake.
+void MakeKinematic(btCollisionObject& object);
 
 // World pose of an object (position and rotation; Bullet poses carry no scale).
 btTransform ObjectPose(const Transform& transform);

@@ -4,6 +4,8 @@
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
+#include <algorithm>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
@@ -23,7 +25,11 @@ namespace {
 // room for the solver's resting jitter.
 constexpr float kContactOffset = 0.005f;
 
-std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
+// Static colliders joining at once in at least this number, and a quarter of those already
+// resting, get the resting tree rebuilt top-down.
+constexpr int kBulkAdds = 64;
+
+std::unique_ptr<btDbvtBroadphase> MakeBroadphase() {
   auto broadphase = std::make_unique<btDbvtBroadphase>();
   // Moved colliders are paired once per step, tree against tree, instead of one by one as each
   // is synced.
@@ -54,6 +60,7 @@ PhysicsWorld::~PhysicsWorld() {
   if (Runtime::HasCurrent() && Runtime::Current().Physics() == this) Runtime::Current().SetPhysics(nullptr);
   for (const auto& binding : m_colliders) {
     if (binding->object) m_world->removeCollisionObject(binding->object.get());
+    binding->transform->RemoveObserver(*binding);
     binding->collider->SetBinding(nullptr, nullptr);
   }
   for (const auto& body : m_bodies) {
@@ -115,11 +122,26 @@ void PhysicsWorld::Simulate(double step) {
   // No sub-steps: the frame loop already runs whole fixed steps.
   m_dispatcher->BeginStep();
   m_world->stepSimulation(seconds, 0, seconds);
+  ++m_steps;
+  RebuildRestingTreeAfterBulkAdds();
   WriteBackBodies();
   m_pairs->Collect(*m_dispatcher, m_dispatcher->TriggerTouches(), kContactOffset);
   m_stepping = false;
 }
 
 void PhysicsWorld::DispatchEvents() { m_pairs->Dispatch(); }
+
+void PhysicsWorld::RebuildRestingTreeAfterBulkAdds() {
+  // Bullet's dbvt keeps colliders that stopped changing in its second ("fixed") tree, built by
+  // inserting them one at a time: after a bulk load that shape makes every ray test dearer.
+  btDbvt& resting = m_broadphase->m_sets[1];
+  const int leaves = resting.m_leaves;
+  m_restingLeavesAtRebuild = std::min(m_restingLeavesAtRebuild, leaves);
+  const int grown = leaves - m_restingLeavesAtRebuild;
+  if (grown < kBulkAdds || grown * 4 < m_restingLeavesAtRebuild) return;
+  resting.optimizeTopDown();
+  m_broadphase->m_fixedleft = 0;  // Bullet's incremental passes would re-insert leaves one by one
+  m_restingLeavesAtRebuild = leaves;
+}
 
 }  // namespace engine

@@ -9,7 +9,8 @@
 #include "engine/core/Subsystems.h"
 #include "engine/physics/RaycastHit.h"
 
-class btBroadphaseInterface;
+struct btDbvtBroadphase;
+class btCollisionObject;
 class btDefaultCollisionConfiguration;
 class btSequentialImpulseConstraintSolver;
 
@@ -45,6 +46,13 @@ constexpr float kUnlimitedDistance = std::numeric_limits<float>::infinity();
 // next step.
 // Colliders join the world of the current runtime when enabled, so install the world
 // (Runtime::SetPhysics, or AttachTo) before objects with colliders are created.
+// Cost: a step syncs only the colliders whose object (or an ancestor) changed since the last
+// step. A collider without a rigid body is a static object to Bullet until code moves it after
+// its first step; from then on it is kinematic. A dynamic body resting on a static collider may
+// fall asleep, as Bullet lets it; the collider leaving the world or starting to move wakes it.
+// When many static colliders have joined (a scene or prefab load), the broadphase tree of resting
+// colliders is rebuilt top-down once they have settled into it; smaller additions are folded in
+// by Bullet's incremental optimisation.
 class PhysicsWorld : public PhysicsSystem {
  public:
   PhysicsWorld();
@@ -120,19 +128,25 @@ class PhysicsWorld : public PhysicsSystem {
   // Stepping (PhysicsWorldStep.cpp).
   void SyncBodies();
   void SyncColliders();
+  void SyncMovedCollider(ColliderBinding& binding);
   void SyncCompoundChild(ColliderBinding& binding);
+  void RebuildRestingTreeAfterBulkAdds();
+  void WakeBodiesRestingOn(const btCollisionObject& object);
   void PrepareBodies(float step);
   void WriteBackBodies();
 
   std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
   std::unique_ptr<PhysicsDispatcher> m_dispatcher;
-  std::unique_ptr<btBroadphaseInterface> m_broadphase;
+  std::unique_ptr<btDbvtBroadphase> m_broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
   std::unique_ptr<SteppedWorld> m_world;
   std::unique_ptr<PairTracker> m_pairs;
   std::vector<std::unique_ptr<BodyBinding>> m_bodies;
   std::vector<std::unique_ptr<ColliderBinding>> m_colliders;
   std::vector<BodyBinding*> m_bodiesToRefresh;  // compounds changed during a sync
+  std::vector<ColliderBinding*> m_movedColliders;  // since the last sync, each once
+  std::uint64_t m_steps = 0;
+  int m_restingLeavesAtRebuild = 0;
   Vec3 m_gravity{0.0f, -9.81f, 0.0f};
   std::uint64_t m_nextSerial = 1;
   bool m_stepping = false;

@@ -1,6 +1,6 @@
 // Colliders and bodies joining and leaving the world, and where each collider's shape lives:
 // alone (triggers, fixed solids) or as a child of its rigid body's compound.
-#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
 
@@ -48,10 +48,13 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   binding->id = collider.GetLiveId();
   binding->serial = m_nextSerial++;
   binding->index = m_colliders.size();
+  binding->movedQueue = &m_movedColliders;
+  binding->joinedStep = m_steps;
   ColliderBinding& placed = *binding;
   m_colliders.push_back(std::move(binding));
   collider.SetBinding(this, &placed);
   Place(placed);
+  placed.transform->AddObserver(placed);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -70,6 +73,8 @@ void PhysicsWorld::RejoinCollider(Collider& collider) {
 }
 
 void PhysicsWorld::Detach(ColliderBinding& binding) {
+  binding.transform->RemoveObserver(binding);
+  if (binding.moved) EraseValue(m_movedColliders, &binding);
   Unplace(binding);
   binding.collider->SetBinding(nullptr, nullptr);
   EraseSlot(m_colliders, binding.index);
@@ -93,7 +98,6 @@ void PhysicsWorld::Place(ColliderBinding& binding) {
   Collider& collider = *binding.collider;
   const Transform& transform = collider.GetTransform();
   binding.body = ResolveBody(collider);
-  binding.syncedStamp = transform.HierarchyStamp();
   binding.appliedScale = glm::abs(transform.LossyScale());
   ShapeRequest request;
   request.scale = binding.appliedScale;
@@ -118,11 +122,11 @@ void PhysicsWorld::PlaceAlone(ColliderBinding& binding) {
   const btTransform pose = ColliderPose(*binding.collider);
   object->setWorldTransform(pose);
   object->setInterpolationWorldTransform(pose);
-  // Kinematic in Bullet's terms, and never asleep: code may move it between any two steps.
-  int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
-  if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  object->setCollisionFlags(flags);
-  object->setActivationState(DISABLE_DEACTIVATION);
+  // Static until code moves it (SyncColliders makes it kinematic then); one that follows a body
+  // moves from the start. Either way it stays awake, so two resting colliders still pair.
+  object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                           (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+  if (binding.body || binding.movedByCode) MakeKinematic(*object);
   object->setUserIndex(kColliderObjectTag);
   object->setUserPointer(&binding);
   m_world->addCollisionObject(object.get(), trigger ? filter::kTrigger : filter::kFixed,
@@ -141,6 +145,7 @@ void PhysicsWorld::PlaceInCompound(ColliderBinding& binding) {
 
 void PhysicsWorld::Unplace(ColliderBinding& binding) {
   if (binding.object) {
+    WakeBodiesRestingOn(*binding.object);
     m_world->removeCollisionObject(binding.object.get());
     binding.object.reset();
     if (binding.body) EraseValue(binding.body->triggers, &binding);
@@ -152,6 +157,21 @@ void PhysicsWorld::Unplace(ColliderBinding& binding) {
   }
   binding.body = nullptr;
   binding.shape = ColliderShape{};
+}
+
+void PhysicsWorld::WakeBodiesRestingOn(const btCollisionObject& object) {
+  // Bodies may sleep on a static solid (a kinematic one wakes what it touches every step), so
+  // one that goes away, or starts moving, must wake them or they would hang in the air.
+  if (!object.isStaticObject() || !object.hasContactResponse()) return;
+  for (int i = 0; i < m_dispatcher->getNumManifolds(); ++i) {
+    const btPersistentManifold* manifold = m_dispatcher->getManifoldByIndexInternal(i);
+    const btCollisionObject* other = manifold->getBody0() == &object   ? manifold->getBody1()
+                                     : manifold->getBody1() == &object ? manifold->getBody0()
+                                                                       : nullptr;
+    if (other && other->getUserIndex() == kBodyObjectTag && !other->isStaticOrKinematicObject()) {
+      static_cast<const BodyBinding*>(other->getUserPointer())->body->activate(true);
+    }
+  }
 }
 
 void PhysicsWorld::Replace(ColliderBinding& binding) {

@@ -1,4 +1,5 @@
 // Ray queries: Bullet's broadphase finds the candidates, ShapeGeometry tests them exactly.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 

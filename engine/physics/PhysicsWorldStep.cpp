@@ -49,26 +49,41 @@ void PhysicsWorld::SyncBodies() {
 }
 
 void PhysicsWorld::SyncColliders() {
-  for (const auto& binding : m_colliders) {
-    const Transform& transform = *binding->transform;
-    const std::uint64_t stamp = transform.HierarchyStamp();
-    if (stamp == binding->syncedStamp) continue;
-    binding->syncedStamp = stamp;
-    if (glm::abs(transform.LossyScale()) != binding->appliedScale) {
-      Replace(*binding);  // the shape is built for one scale
-      continue;
-    }
-    if (binding->IsCompoundChild()) {
-      SyncCompoundChild(*binding);
-      continue;
-    }
-    const btTransform pose = ColliderPose(*binding->collider);
-    binding->object->setWorldTransform(pose);
-    binding->object->setInterpolationWorldTransform(pose);
-    m_world->updateSingleAabb(binding->object.get());
+  // Only the colliders whose transform changed, in the world's own order (as a walk over every
+  // collider would take them), so Bullet sees the same sequence of updates.
+  std::vector<ColliderBinding*> moved;
+  moved.swap(m_movedColliders);
+  std::sort(moved.begin(), moved.end(),
+            [](const ColliderBinding* a, const ColliderBinding* b) { return a->index < b->index; });
+  for (ColliderBinding* binding : moved) {
+    binding->moved = false;
+    SyncMovedCollider(*binding);
   }
   for (BodyBinding* body : m_bodiesToRefresh) RefreshMassProperties(*body);
   m_bodiesToRefresh.clear();
+}
+
+void PhysicsWorld::SyncMovedCollider(ColliderBinding& binding) {
+  // Placing a new collider before its first step is setting it up, not moving it.
+  if (!binding.body && binding.joinedStep != m_steps) binding.movedByCode = true;
+  const Transform& transform = *binding.transform;
+  if (glm::abs(transform.LossyScale()) != binding.appliedScale) {
+    Replace(binding);  // the shape is built for one scale
+    return;
+  }
+  if (binding.IsCompoundChild()) {
+    SyncCompoundChild(binding);
+    return;
+  }
+  btCollisionObject& object = *binding.object;
+  if (binding.movedByCode && object.isStaticObject()) {
+    WakeBodiesRestingOn(object);
+    MakeKinematic(object);
+  }
+  const btTransform pose = ColliderPose(*binding.collider);
+  object.setWorldTransform(pose);
+  object.setInterpolationWorldTransform(pose);
+  m_world->updateSingleAabb(&object);
 }
 
 void PhysicsWorld::SyncCompoundChild(ColliderBinding& binding) {

@@ -1,20 +1,35 @@
 #pragma once
 
-// Bullet's dynamics world with one change: per-step bounding-box updates cover only the dynamic
-// bodies. Internal to engine/physics.
+// Bullet's dynamics world with its per-step passes narrowed to the rigid bodies. Internal to
+// engine/physics.
 //
-// Colliders without a body are kept awake (they may be moved by code at any time), so Bullet
-// would recompute the box of every one of them each step; the physics world instead updates a
-// collider's box when it syncs a moved collider, and most colliders never move.
+// Bullet visits every collision object each step: for bounding boxes (colliders are kept awake
+// as they may be moved by code), for kinematic velocities and for simulation islands. Colliders
+// without a rigid body are plain collision objects that none of those passes changes, so this
+// world visits only the rigid bodies and a step costs the same however many colliders stand
+// still; the physics world updates a collider's box itself when it syncs a moved collider.
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <vector>
 
 namespace engine {
 
 class SteppedWorld : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  SteppedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+               btCollisionConfiguration* configuration);
+
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
 
   void updateAabbs() override;
+  void saveKinematicState(btScalar timeStep) override;
+
+ private:
+  // Every rigid body, kinematic ones included: Bullet leaves those out of its list of non-static
+  // bodies, as a mass of 0 marks them static too.
+  std::vector<btRigidBody*> m_rigidBodies;
 };
 
 }  // namespace engine

@@ -280,7 +280,7 @@ TEST_F(SceneBuildTest, ABuilderRunThroughLoadSceneAsyncCompletesInALaterFrame) {
   ASSERT_EQ(arena->RootObjects().size(), 2u);
   // The objects went into the scene being built, not into the active one.
   EXPECT_EQ(RootCount(), 0u);
-  EXPECT_EQ(arena->RootObjects()[0]->GetScene(), arena.Get());
+  EXPECT_EQ(arena->RootObjects().front()->GetScene(), arena.Get());
   EXPECT_THAT(Journal(),
               ElementsAre("Reader.Awake Reader peer=Peer:here other=none", "Reader.OnEnable Reader"));
 }
