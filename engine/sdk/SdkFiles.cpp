@@ -4,8 +4,9 @@
 
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "engine/platform/AtomicFile.h"
 
 namespace engine {
 
@@ -43,30 +44,12 @@ bool AppendLine(const fs::path& path, std::string_view line) {
   return static_cast<bool>(out.flush());
 }
 
-bool WriteWhole(const fs::path& path, std::string_view content) {
-  if (!EnsureParent(path)) return false;
-  fs::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!out.flush()) return false;
+bool WriteWhole(const fs::path& path, std::string_view content, std::string& error) {
+  if (!EnsureParent(path)) {
+    error = path.parent_path().string() + ": cannot create the folder";
+    return false;
   }
-  std::error_code error;
-  fs::rename(temporary, path, error);
-  if (!error) return true;
-  std::error_code ignored;
-  fs::remove(temporary, ignored);
-  return false;
-}
-
-std::optional<std::string> ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return content;
+  return ReplaceFileAtomically(path, content, error);
 }
 
 bool Remove(const fs::path& path) {
