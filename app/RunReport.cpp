@@ -1,7 +1,8 @@
 #include "app/RunReport.h"
 
-#include <fstream>
-#include <system_error>
+#include <string>
+
+#include "engine/platform/AtomicFile.h"
 
 namespace app {
 
@@ -28,18 +29,9 @@ void RunReport::Append(const std::string& name, nlohmann::json value) {
 bool RunReport::WriteTo(const std::filesystem::path& file) const {
   // Log texts may hold bytes that are not UTF-8 (a bad data file); replace rather than throw.
   const std::string text = m_json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  const std::filesystem::path temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-      engine::Log::Error("[Report] cannot write the report file {0}", file.string());
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    engine::Log::Error("[Report] cannot write the report file {0}: {1}", file.string(), error.message());
+  std::string error;
+  if (!engine::ReplaceFileAtomically(file, text, error)) {
+    engine::Log::Error("[Report] cannot write the report file: {0}", error);
     return false;
   }
   return true;

@@ -1,9 +1,12 @@
 #include "engine/sdk/SdkFiles.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 
 #include "engine/platform/AtomicFile.h"
@@ -37,11 +40,21 @@ bool EnsureParent(const fs::path& path) {
 
 bool AppendLine(const fs::path& path, std::string_view line) {
   if (!EnsureParent(path)) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) return false;
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
-  out.put('\n');
-  return static_cast<bool>(out.flush());
+  // Without blocking and without following a link: a FIFO or link planted in the data folder
+  // must neither stall the library's thread nor redirect its writes.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  struct stat info {};
+  std::string bytes(line);
+  bytes += '\n';
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  for (std::size_t written = 0; ok && written < bytes.size();) {
+    const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    ok = count > 0;
+    if (ok) written += static_cast<std::size_t>(count);
+  }
+  return ::close(fd) == 0 && ok;
 }
 
 bool WriteWhole(const fs::path& path, std::string_view content, std::string& error) {
