@@ -26,7 +26,8 @@ std::optional<fs::path> FindAssetFile(const std::vector<fs::path>& folders, std:
 bool ReadAssetFile(const fs::path& path, std::size_t maxBytes, std::string& bytes, std::string& reason) {
   FileReadResult file = ReadRegularFile(path, maxBytes);
   if (!file.Ok()) {
-    reason = file.status == FileReadResult::Status::TooLarge ? "the file is too large: " + file.error : file.error;
+    reason =
+        file.status == FileReadResult::Status::TooLarge ? "the file is too large: " + file.error : file.error;
     return false;
   }
   bytes = std::move(file.bytes);

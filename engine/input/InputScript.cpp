@@ -248,7 +248,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view json, const std::
 std::optional<InputScript> InputScript::LoadFile(const std::string& path, std::string& error) {
   const FileReadResult file = ReadRegularFile(path, kMaxBytes);
   if (!file.Ok()) {
-    error = "input script " + file.error;
+    error = fmt::format("input script '{}': cannot be read ({})", path, file.error);
     return std::nullopt;
   }
   return Parse(file.bytes, path, error);

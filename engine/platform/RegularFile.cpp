@@ -63,7 +63,8 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t ma
     return Refused(fmt::format("{0}: is {1}, not a regular file", path.string(), KindOf(info.st_mode)));
   }
   const auto size = static_cast<std::uintmax_t>(info.st_size);
-  if (size > maxBytes) return TooLarge(fmt::format("{0}: {1} bytes, over the {2} byte limit", path.string(), size, maxBytes));
+  if (size > maxBytes)
+    return TooLarge(fmt::format("{0}: {1} bytes, over the {2} byte limit", path.string(), size, maxBytes));
   FileReadResult result;
   result.bytes.resize(static_cast<std::size_t>(size));
   std::size_t filled = 0;
@@ -83,7 +84,8 @@ FileReadResult ReadRegularFile(const std::filesystem::path& path, std::size_t ma
     filled += static_cast<std::size_t>(count);
   }
   if (filled > maxBytes) {
-    return TooLarge(fmt::format("{0}: grew past the {1} byte limit while being read", path.string(), maxBytes));
+    return TooLarge(
+        fmt::format("{0}: grew past the {1} byte limit while being read", path.string(), maxBytes));
   }
   result.bytes.resize(filled);
   result.status = FileReadResult::Status::Read;

@@ -9,7 +9,7 @@ namespace engine {
 // What reading an outside file gave.
 struct FileReadResult {
   enum class Status {
-    Read,     // `bytes` holds the whole file
+    Read,      // `bytes` holds the whole file
     Missing,   // nothing at the path (or a folder on the way is missing)
     TooLarge,  // a regular file over the size limit
     Refused,   // there, but not a regular file, or unreadable

@@ -65,7 +65,8 @@ std::optional<std::string> UrlPart(CURLU* url, CURLUPart part, unsigned int flag
 
 std::optional<LocalPath> LocalPathOf(const std::string& url) {
   std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl_url());
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+  if (!parsed ||
+      curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
     return std::nullopt;  // curl reports the bad URL itself
   }
   const std::optional<std::string> scheme = UrlPart(parsed.get(), CURLUPART_SCHEME, 0);
@@ -223,7 +224,8 @@ std::shared_ptr<WebRequest> WebRequestClient::ReadFileUrl(std::shared_ptr<WebReq
                                                           const std::string& path) {
   FileReadResult file = ReadRegularFile(path, m_maxBodyBytes);
   if (file.status == FileReadResult::Status::TooLarge) {
-    return FailAtStart(std::move(request), fmt::format("the body is larger than the {0} byte limit", m_maxBodyBytes));
+    return FailAtStart(std::move(request),
+                       fmt::format("the body is larger than the {0} byte limit", m_maxBodyBytes));
   }
   if (!file.Ok()) return FailAtStart(std::move(request), file.error);
   m_endedAtStart.push_back(EndedAtStart{request, true, std::move(file.bytes), {}});

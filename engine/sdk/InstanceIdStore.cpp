@@ -23,15 +23,16 @@ const std::string& InstanceIdStore::Get() {
     if (IsUuid(text)) return *(m_id = text);
     Log::Warning("[DesktopAnalytics] {0} does not hold an app-instance identifier; a new one is made",
                  m_file.string());
-  } else if (stored.status == FileReadResult::Status::Refused) {
+  } else if (stored.status != FileReadResult::Status::Missing) {
     Log::Warning("[DesktopAnalytics] cannot read the app-instance identifier, {0}; a new one is made",
                  stored.error);
   }
   m_id = NewUuid();
   std::string error;
   if (!sdkfiles::WriteWhole(m_file, *m_id + "\n", error)) {
-    Log::Warning("[DesktopAnalytics] cannot keep the app-instance identifier ({0}); it lasts for this run only",
-                 error);
+    Log::Warning(
+        "[DesktopAnalytics] cannot keep the app-instance identifier ({0}); it lasts for this run only",
+        error);
   }
   return *m_id;
 }

@@ -42,7 +42,8 @@ bool AppendLine(const fs::path& path, std::string_view line) {
   if (!EnsureParent(path)) return false;
   // Without blocking and without following a link: a FIFO or link planted in the data folder
   // must neither stall the library's thread nor redirect its writes.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   struct stat info {};
   std::string bytes(line);

@@ -22,11 +22,12 @@ constexpr double kMinBannerRefreshSeconds = 1.0;
 // parser, the merge) sees the text.
 std::optional<json> ParseObject(std::string_view text, std::string_view source) {
   if (text.size() > ServiceSettings::kMaxBytes) {
-    Log::Error("[ServiceSettings] {0} is {1} bytes, over the {2} byte limit; its settings are ignored", source,
-               text.size(), ServiceSettings::kMaxBytes);
+    Log::Error("[ServiceSettings] {0} is {1} bytes, over the {2} byte limit; its settings are ignored",
+               source, text.size(), ServiceSettings::kMaxBytes);
     return std::nullopt;
   }
-  if (const std::size_t at = FindExcessNesting(text, ServiceSettings::kMaxDepth); at != std::string_view::npos) {
+  if (const std::size_t at = FindExcessNesting(text, ServiceSettings::kMaxDepth);
+      at != std::string_view::npos) {
     Log::Error("[ServiceSettings] {0} nests deeper than {1} levels (at byte {2}); its settings are ignored",
                source, ServiceSettings::kMaxDepth, at);
     return std::nullopt;
@@ -42,7 +43,6 @@ std::optional<json> ParseObject(std::string_view text, std::string_view source) 
   }
   return parsed;
 }
-
 
 // Override objects merge into base objects key by key; any other override value replaces.
 void MergeInto(json& base, const json& override) {
@@ -240,9 +240,10 @@ ServiceSettings ServiceSettings::LoadFiles(const std::filesystem::path& packaged
   if (packagedFile.Ok()) {
     packagedText = packagedFile.bytes;
   } else {
-    Log::Error("[ServiceSettings] cannot read the packaged settings, {0}; the services run without "
-               "configuration",
-               packagedFile.error);
+    Log::Error(
+        "[ServiceSettings] cannot read the packaged settings, {0}; the services run without "
+        "configuration",
+        packagedFile.error);
   }
   FileReadResult overrideFile;
   std::optional<std::string_view> overrideText;

@@ -85,8 +85,10 @@ struct ServiceSettings {
   // Merges an override's JSON text into the packaged JSON text, key by key, and reads the settings;
   // a text that is absent, not a JSON object or over the limits leaves its settings out. The
   // sources name the texts in log lines.
-  static ServiceSettings FromJsonTexts(std::optional<std::string_view> packaged, std::string_view packagedSource,
-                                       std::optional<std::string_view> override, std::string_view overrideSource);
+  static ServiceSettings FromJsonTexts(std::optional<std::string_view> packaged,
+                                       std::string_view packagedSource,
+                                       std::optional<std::string_view> override,
+                                       std::string_view overrideSource);
   // Reads settings from JSON text; `source` names it in log lines.
   static ServiceSettings FromJsonText(std::string_view text, std::string_view source);
 
