@@ -1,5 +1,6 @@
 #include "app/RunReport.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/platform/AtomicFile.h"
@@ -32,6 +33,10 @@ bool RunReport::WriteTo(const std::filesystem::path& file) const {
   std::string error;
   if (!engine::ReplaceFileAtomically(file, text, error)) {
     engine::Log::Error("[Report] cannot write the report file: {0}", error);
+    // The run exits 1 for it: say why even when the console shows no log lines (--quiet).
+    if (engine::Log::ConsoleLevel() > engine::LogLevel::Error) {
+      std::fprintf(stderr, "squadsurge: cannot write the report file: %s\n", error.c_str());
+    }
     return false;
   }
   return true;
