@@ -1,7 +1,9 @@
 #include "app/RunReport.h"
 
-#include <fstream>
-#include <system_error>
+#include <cstdio>
+#include <string>
+
+#include "engine/platform/AtomicFile.h"
 
 namespace app {
 
@@ -28,18 +30,13 @@ void RunReport::Append(const std::string& name, nlohmann::json value) {
 bool RunReport::WriteTo(const std::filesystem::path& file) const {
   // Log texts may hold bytes that are not UTF-8 (a bad data file); replace rather than throw.
   const std::string text = m_json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  const std::filesystem::path temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-      engine::Log::Error("[Report] cannot write the report file {0}", file.string());
-      return false;
+  std::string error;
+  if (!engine::ReplaceFileAtomically(file, text, error)) {
+    engine::Log::Error("[Report] cannot write the report file: {0}", error);
+    // The run exits 1 for it: say why even when the console shows no log lines (--quiet).
+    if (engine::Log::ConsoleLevel() > engine::LogLevel::Error) {
+      std::fprintf(stderr, "squadsurge: cannot write the report file: %s\n", error.c_str());
     }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    engine::Log::Error("[Report] cannot write the report file {0}: {1}", file.string(), error.message());
     return false;
   }
   return true;

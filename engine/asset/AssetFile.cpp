@@ -1,26 +1,13 @@
 #include "engine/asset/AssetFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <system_error>
+#include <utility>
 
 #include "engine/platform/Paths.h"
+#include "engine/platform/RegularFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::string TooLarge(std::uintmax_t size, std::size_t maxBytes) {
-  return "the file is too large (" + std::to_string(size) + " bytes, the limit is " +
-         std::to_string(maxBytes) + ")";
-}
-
-}  // namespace
 
 std::optional<fs::path> FindAssetFile(const std::vector<fs::path>& folders, std::string_view key) {
   for (const fs::path& folder : folders) {
@@ -37,40 +24,13 @@ std::optional<fs::path> FindAssetFile(const std::vector<fs::path>& folders, std:
 }
 
 bool ReadAssetFile(const fs::path& path, std::size_t maxBytes, std::string& bytes, std::string& reason) {
-  // Checked before reading so that an oversized file costs nothing.
-  std::error_code sizeError;
-  const std::uintmax_t size = fs::file_size(path, sizeError);
-  if (!sizeError && size > maxBytes) {
-    reason = TooLarge(size, maxBytes);
+  FileReadResult file = ReadRegularFile(path, maxBytes);
+  if (!file.Ok()) {
+    reason =
+        file.status == FileReadResult::Status::TooLarge ? "the file is too large: " + file.error : file.error;
     return false;
   }
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    reason = "cannot open " + path.string() + ": " + std::generic_category().message(errno);
-    return false;
-  }
-  bytes.clear();
-  if (!sizeError) {
-    bytes.reserve(static_cast<std::size_t>(size));
-  }
-  // Read to the end rather than trust the size: the file may change meanwhile.
-  char buffer[64 * 1024];
-  for (;;) {
-    const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get());
-    if (bytes.size() + count > maxBytes) {
-      reason = "the file grew past the size limit of " + std::to_string(maxBytes) + " bytes while being read";
-      return false;
-    }
-    bytes.append(buffer, count);
-    if (count < sizeof buffer) {
-      break;
-    }
-  }
-  if (std::ferror(file.get())) {
-    reason = "cannot read " + path.string() + ": " + std::generic_category().message(errno);
-    return false;
-  }
+  bytes = std::move(file.bytes);
   return true;
 }
 

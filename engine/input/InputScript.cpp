@@ -1,11 +1,11 @@
 #include "engine/input/InputScript.h"
 
 #include "engine/platform/JsonNesting.h"
+#include "engine/platform/RegularFile.h"
 
 #include <fmt/core.h>
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -246,20 +246,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view json, const std::
 }
 
 std::optional<InputScript> InputScript::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = fmt::format("input script '{}': cannot be opened", path);
+  const FileReadResult file = ReadRegularFile(path, kMaxBytes);
+  if (!file.Ok()) {
+    error = fmt::format("input script '{}': cannot be read ({})", path, file.error);
     return std::nullopt;
   }
-  std::string text;
-  text.resize(kMaxBytes + 1);
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  if (file.bad()) {
-    error = fmt::format("input script '{}': read failed", path);
-    return std::nullopt;
-  }
-  return Parse(text, path, error);
+  return Parse(file.bytes, path, error);
 }
 
 }  // namespace engine

@@ -8,10 +8,13 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/ProductInfo.h"
+#include "engine/platform/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -39,6 +42,40 @@ long TimeoutMilliseconds(double seconds) {
     return 0;  // curl reads 0 as "no limit".
   }
   return static_cast<long>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 1.0e9));
+}
+
+// A file URL's path, percent-decoded; none inside when the URL names another host or cannot be
+// read. No LocalPath at all for URLs of other schemes.
+struct LocalPath {
+  std::optional<std::string> path;
+};
+
+// Frees what curl's URL parser hands out.
+struct CurlUrlDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(char* text) const { curl_free(text); }
+};
+
+std::optional<std::string> UrlPart(CURLU* url, CURLUPart part, unsigned int flags) {
+  char* raw = nullptr;
+  if (curl_url_get(url, part, &raw, flags) != CURLUE_OK || !raw) return std::nullopt;
+  std::unique_ptr<char, CurlUrlDeleter> text(raw);
+  return std::string(text.get());
+}
+
+std::optional<LocalPath> LocalPathOf(const std::string& url) {
+  std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl_url());
+  if (!parsed ||
+      curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    return std::nullopt;  // curl reports the bad URL itself
+  }
+  const std::optional<std::string> scheme = UrlPart(parsed.get(), CURLUPART_SCHEME, 0);
+  if (!scheme || *scheme != "file") return std::nullopt;
+  const std::optional<std::string> host = UrlPart(parsed.get(), CURLUPART_HOST, 0);
+  if (host && !host->empty() && *host != "localhost") return LocalPath{};
+  std::optional<std::string> path = UrlPart(parsed.get(), CURLUPART_PATH, CURLU_URLDECODE);
+  if (path && path->find('\0') != std::string::npos) path.reset();
+  return LocalPath{std::move(path)};
 }
 
 }  // namespace
@@ -112,8 +149,8 @@ WebRequestClient::~WebRequestClient() {
     transfer->request->Finish(false, 0, {},
                               fmt::format("GET {0} failed: cancelled", transfer->request->Url()));
   }
-  for (StartFailure& failure : m_failedAtStart) {
-    failure.request->Finish(false, 0, {}, std::move(failure.error));
+  for (EndedAtStart& ended : m_endedAtStart) {
+    ended.request->Finish(ended.succeeded, 0, std::move(ended.body), std::move(ended.error));
   }
   if (m_multi) {
     curl_multi_cleanup(m_multi);
@@ -129,6 +166,10 @@ std::shared_ptr<WebRequest> WebRequestClient::Get(std::string url,
   }
   if (request->Url().find('\0') != std::string::npos) {
     return FailAtStart(std::move(request), "the URL holds a NUL byte");
+  }
+  if (std::optional<LocalPath> local = LocalPathOf(request->Url())) {
+    if (!local->path) return FailAtStart(std::move(request), "not a usable file URL");
+    return ReadFileUrl(std::move(request), *local->path);
   }
   CURL* easy = curl_easy_init();
   if (!easy) {
@@ -175,7 +216,19 @@ std::shared_ptr<WebRequest> WebRequestClient::Get(std::string url,
 std::shared_ptr<WebRequest> WebRequestClient::FailAtStart(std::shared_ptr<WebRequest> request,
                                                           std::string_view reason) {
   std::string error = fmt::format("GET {0} failed: {1}", request->Url(), reason);
-  m_failedAtStart.push_back(StartFailure{request, std::move(error)});
+  m_endedAtStart.push_back(EndedAtStart{request, false, {}, std::move(error)});
+  return request;
+}
+
+std::shared_ptr<WebRequest> WebRequestClient::ReadFileUrl(std::shared_ptr<WebRequest> request,
+                                                          const std::string& path) {
+  FileReadResult file = ReadRegularFile(path, m_maxBodyBytes);
+  if (file.status == FileReadResult::Status::TooLarge) {
+    return FailAtStart(std::move(request),
+                       fmt::format("the body is larger than the {0} byte limit", m_maxBodyBytes));
+  }
+  if (!file.Ok()) return FailAtStart(std::move(request), file.error);
+  m_endedAtStart.push_back(EndedAtStart{request, true, std::move(file.bytes), {}});
   return request;
 }
 
@@ -213,11 +266,11 @@ std::shared_ptr<WebRequest> WebRequestClient::FinishTransfer(void* easy, int cur
 
 void WebRequestClient::Poll() {
   std::vector<std::shared_ptr<WebRequest>> finished;
-  for (StartFailure& failure : m_failedAtStart) {
-    failure.request->Finish(false, 0, {}, std::move(failure.error));
-    finished.push_back(std::move(failure.request));
+  for (EndedAtStart& ended : m_endedAtStart) {
+    ended.request->Finish(ended.succeeded, 0, std::move(ended.body), std::move(ended.error));
+    finished.push_back(std::move(ended.request));
   }
-  m_failedAtStart.clear();
+  m_endedAtStart.clear();
 
   if (!m_transfers.empty()) {
     int running = 0;

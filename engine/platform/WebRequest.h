@@ -49,7 +49,9 @@ class WebRequest {
 };
 
 // Runs GET transfers (file, http and https only) on libcurl's multi interface without blocking:
-// the main thread calls Poll() once per frame. Not thread-safe: use it from one thread.
+// the main thread calls Poll() once per frame. File URLs are read at once through
+// ReadRegularFile, so a FIFO or device in a file's place is refused instead of waited on. Not
+// thread-safe: use it from one thread.
 class WebRequestClient {
  public:
   static constexpr double kDefaultTimeoutSeconds = 30.0;
@@ -70,7 +72,7 @@ class WebRequestClient {
   bool WaitAll(double timeoutSeconds);
 
   // Number of transfers not finished yet.
-  std::size_t PendingCount() const { return m_transfers.size() + m_failedAtStart.size(); }
+  std::size_t PendingCount() const { return m_transfers.size() + m_endedAtStart.size(); }
 
   // Whole-transfer time limit for transfers started from now on.
   void SetTimeoutSeconds(double seconds) { m_timeoutSeconds = seconds; }
@@ -81,16 +83,20 @@ class WebRequestClient {
 
  private:
   struct Transfer;
-  struct StartFailure {
+  // A request that ended inside Get(): refused, or a file URL read there and then.
+  struct EndedAtStart {
     std::shared_ptr<WebRequest> request;
+    bool succeeded = false;
+    std::string body;
     std::string error;
   };
   std::shared_ptr<WebRequest> FailAtStart(std::shared_ptr<WebRequest> request, std::string_view reason);
+  std::shared_ptr<WebRequest> ReadFileUrl(std::shared_ptr<WebRequest> request, const std::string& path);
   std::shared_ptr<WebRequest> FinishTransfer(void* easy, int curlCode);
 
   void* m_multi = nullptr;  // CURLM*, kept opaque so that curl.h stays out of this header.
   std::unordered_map<void*, std::unique_ptr<Transfer>> m_transfers;  // Keyed by CURL*.
-  std::vector<StartFailure> m_failedAtStart;  // Reported at the next Poll(), like every other end.
+  std::vector<EndedAtStart> m_endedAtStart;  // Reported at the next Poll(), like every other end.
   double m_timeoutSeconds = kDefaultTimeoutSeconds;
   std::size_t m_maxBodyBytes = kDefaultMaxBodyBytes;
 };

@@ -4,10 +4,9 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
+#include "engine/asset/AssetFile.h"
 #include "engine/asset/AssetLoader.h"
 #include "engine/platform/Paths.h"
 
@@ -63,12 +62,12 @@ std::shared_ptr<const Bitmap> DecodeBitmap(const std::string& bytes, const std::
 }
 
 std::shared_ptr<const Bitmap> ReadBitmapFile(const std::filesystem::path& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot open image file '" + path.string() + "'";
+  std::string bytes;
+  std::string reason;
+  if (!ReadAssetFile(path, AssetLoader::kMaxFileBytes, bytes, reason)) {
+    error = "cannot read image file '" + path.string() + "': " + reason;
     return nullptr;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return DecodeBitmap(bytes, path.string(), error);
 }
 

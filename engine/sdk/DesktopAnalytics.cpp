@@ -195,7 +195,10 @@ void DesktopAnalytics::StartTransfer(const std::string& url, CompletionCallback 
     answer.problem = "no remote-configuration URL is set";
     return ConcludeTransfer(std::move(answer), std::move(done));
   }
-  if (!m_web) m_web = std::make_unique<WebRequestClient>();
+  if (!m_web) {
+    m_web = std::make_unique<WebRequestClient>();
+    m_web->SetMaxBodyBytes(RemoteConfigAnswer::kMaxBytes);
+  }
   m_web->SetTimeoutSeconds(m_settings.fetchTimeoutSeconds);
   m_web->Get(url, [this, url, done](const WebRequest& request) {
     ConcludeTransfer(RemoteConfigAnswer::FromRequest(request, url), done);

@@ -4,6 +4,8 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/RegularFile.h"
+#include "engine/sdk/AttributionState.h"
 
 namespace engine {
 namespace {
@@ -25,28 +27,31 @@ DesktopAttribution::DesktopAttribution(AttributionServiceSettings settings, Opti
 DesktopAttribution::~DesktopAttribution() = default;
 
 void DesktopAttribution::LoadState() {
-  std::optional<std::string> text = sdkfiles::ReadWhole(StatePath());
-  if (!text) return;
-  const json state = json::parse(*text, nullptr, false);
-  if (!state.is_object()) {
-    Log::Warning("[DesktopAttribution] {0} is damaged; tracking starts enabled", StatePath().string());
+  const FileReadResult file = ReadRegularFile(StatePath(), AttributionState::kMaxBytes);
+  if (file.status == FileReadResult::Status::Missing) return;
+  if (!file.Ok()) {
+    Log::Warning("[DesktopAttribution] cannot read the state, {0}; tracking starts enabled", file.error);
+    return;
+  }
+  std::string error;
+  const std::optional<AttributionState> state = AttributionState::FromJson(file.bytes, error);
+  if (!state) {
+    Log::Warning("[DesktopAttribution] {0} is damaged ({1}); tracking starts enabled", StatePath().string(),
+                 error);
     return;
   }
   std::lock_guard lock(m_mutex);
-  if (auto enabled = state.find("enabled"); enabled != state.end() && enabled->is_boolean())
-    m_enabled = *enabled;
-  if (auto forgotten = state.find("forgotten"); forgotten != state.end() && forgotten->is_boolean()) {
-    m_forgotten = *forgotten;
-  }
+  m_enabled = state->enabled;
+  m_forgotten = state->forgotten;
 }
 
 void DesktopAttribution::SaveStateLocked() {
-  // After forgetting, the mark is all that is kept.
-  const json state = m_forgotten ? json{{"forgotten", true}} : json{{"enabled", m_enabled}};
-  m_worker.PostBackground([path = StatePath(), text = Dump(state)] {
-    if (!sdkfiles::WriteWhole(path, text)) {
-      Log::Warning("[DesktopAttribution] cannot write {0}; the choice lasts for this run only",
-                   path.string());
+  const AttributionState state{m_enabled, m_forgotten};
+  m_worker.PostBackground([path = StatePath(), text = state.ToJson()] {
+    std::string error;
+    if (!sdkfiles::WriteWhole(path, text, error)) {
+      Log::Warning("[DesktopAttribution] cannot write the state ({0}); the choice lasts for this run only",
+                   error);
     }
   });
 }

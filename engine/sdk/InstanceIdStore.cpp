@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/sdk/SdkFiles.h"
 
 namespace engine {
@@ -15,16 +16,23 @@ InstanceIdStore::InstanceIdStore(std::filesystem::path file) : m_file(std::move(
 
 const std::string& InstanceIdStore::Get() {
   if (m_id) return *m_id;
-  if (std::optional<std::string> stored = sdkfiles::ReadWhole(m_file)) {
-    while (!stored->empty() && std::isspace(static_cast<unsigned char>(stored->back()))) stored->pop_back();
-    if (IsUuid(*stored)) return *(m_id = *stored);
+  FileReadResult stored = ReadRegularFile(m_file, kMaxBytes);
+  if (stored.Ok()) {
+    std::string& text = stored.bytes;
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    if (IsUuid(text)) return *(m_id = text);
     Log::Warning("[DesktopAnalytics] {0} does not hold an app-instance identifier; a new one is made",
                  m_file.string());
+  } else if (stored.status != FileReadResult::Status::Missing) {
+    Log::Warning("[DesktopAnalytics] cannot read the app-instance identifier, {0}; a new one is made",
+                 stored.error);
   }
   m_id = NewUuid();
-  if (!sdkfiles::WriteWhole(m_file, *m_id + "\n")) {
-    Log::Warning("[DesktopAnalytics] cannot write {0}; the app-instance identifier lasts for this run only",
-                 m_file.string());
+  std::string error;
+  if (!sdkfiles::WriteWhole(m_file, *m_id + "\n", error)) {
+    Log::Warning(
+        "[DesktopAnalytics] cannot keep the app-instance identifier ({0}); it lasts for this run only",
+        error);
   }
   return *m_id;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@ namespace engine {
 // Not thread-safe: one thread (the analytics library's) uses it.
 class InstanceIdStore {
  public:
+  // The file holds one UUID and a newline; anything much bigger is not ours and is not read.
+  static constexpr std::size_t kMaxBytes = 1024;
+
   explicit InstanceIdStore(std::filesystem::path file);
 
   // The identifier, read or made on first use; kept in memory when the file cannot be written.

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonNesting.h"
 #include "engine/platform/WebRequest.h"
 
 namespace engine {
@@ -45,6 +46,14 @@ RemoteConfigAnswer RemoteConfigAnswer::FromRequest(const WebRequest& request, st
 }
 
 RemoteConfigAnswer RemoteConfigAnswer::FromBody(std::string_view body) {
+  if (body.size() > kMaxBytes) {
+    return Failure(Kind::Error,
+                   fmt::format("the answer is {0} bytes, over the {1} byte limit", body.size(), kMaxBytes));
+  }
+  if (const std::size_t at = FindExcessNesting(body, kMaxDepth); at != std::string_view::npos) {
+    return Failure(Kind::Error,
+                   fmt::format("the answer nests deeper than {0} levels (at byte {1})", kMaxDepth, at));
+  }
   const nlohmann::json parsed = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
   if (parsed.is_discarded()) return Failure(Kind::Error, "the answer is not valid JSON");
   if (!parsed.is_object()) return Failure(Kind::Error, "the answer is not a JSON object");

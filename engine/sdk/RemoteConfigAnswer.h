@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ struct RemoteConfigAnswer {
   Kind kind = Kind::Error;
   std::map<std::string, std::string> values;
   std::string problem;  // why it is not Values; never holds the URL
+
+  // Limits on an answer's body: a bigger or deeper one is refused before it is parsed, so nothing
+  // recursive (the parser, the re-serialising of values) ever meets a hostile answer.
+  static constexpr std::size_t kMaxBytes = 2 * 1024 * 1024;
+  static constexpr std::size_t kMaxDepth = 32;
 
   // Reads a finished transfer of `url`.
   static RemoteConfigAnswer FromRequest(const WebRequest& request, std::string_view url);

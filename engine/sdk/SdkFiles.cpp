@@ -1,11 +1,15 @@
 #include "engine/sdk/SdkFiles.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "engine/platform/AtomicFile.h"
 
 namespace engine {
 
@@ -36,37 +40,30 @@ bool EnsureParent(const fs::path& path) {
 
 bool AppendLine(const fs::path& path, std::string_view line) {
   if (!EnsureParent(path)) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) return false;
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
-  out.put('\n');
-  return static_cast<bool>(out.flush());
-}
-
-bool WriteWhole(const fs::path& path, std::string_view content) {
-  if (!EnsureParent(path)) return false;
-  fs::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!out.flush()) return false;
+  // Without blocking and without following a link: a FIFO or link planted in the data folder
+  // must neither stall the library's thread nor redirect its writes.
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  struct stat info {};
+  std::string bytes(line);
+  bytes += '\n';
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  for (std::size_t written = 0; ok && written < bytes.size();) {
+    const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    ok = count > 0;
+    if (ok) written += static_cast<std::size_t>(count);
   }
-  std::error_code error;
-  fs::rename(temporary, path, error);
-  if (!error) return true;
-  std::error_code ignored;
-  fs::remove(temporary, ignored);
-  return false;
+  return ::close(fd) == 0 && ok;
 }
 
-std::optional<std::string> ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return content;
+bool WriteWhole(const fs::path& path, std::string_view content, std::string& error) {
+  if (!EnsureParent(path)) {
+    error = path.parent_path().string() + ": cannot create the folder";
+    return false;
+  }
+  return ReplaceFileAtomically(path, content, error);
 }
 
 bool Remove(const fs::path& path) {

@@ -24,10 +24,9 @@ namespace sdkfiles {
 
 // Appends one line (a newline is added), creating the folders and the file as needed.
 bool AppendLine(const std::filesystem::path& path, std::string_view line);
-// Replaces a file's content through a temporary file, so a crash never leaves half a file.
-bool WriteWhole(const std::filesystem::path& path, std::string_view content);
-// A whole file's content; nullopt when it does not exist or cannot be read.
-std::optional<std::string> ReadWhole(const std::filesystem::path& path);
+// Replaces a file's content through a temporary file, so a crash never leaves half a file
+// (ReplaceFileAtomically), creating the folders as needed. False with `error` naming the file.
+bool WriteWhole(const std::filesystem::path& path, std::string_view content, std::string& error);
 // Removes a file; true when it is gone afterwards (also when it never existed).
 bool Remove(const std::filesystem::path& path);
 

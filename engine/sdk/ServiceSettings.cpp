@@ -1,13 +1,13 @@
 #include "engine/sdk/ServiceSettings.h"
 
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/platform/JsonNesting.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/sdk/JsonFieldReader.h"
 
 namespace engine {
@@ -15,9 +15,23 @@ namespace {
 
 using nlohmann::json;
 constexpr double kMaxSeconds = 86400.0;
+constexpr double kMinBannerRefreshSeconds = 1.0;
 
-// Parses a settings file's text; nullopt (and an error naming the source) when it is not a JSON object.
+// Parses a settings file's text; nullopt (and an error naming the source) when it is not a JSON
+// object within the size and nesting limits. The nesting is checked before anything recursive (the
+// parser, the merge) sees the text.
 std::optional<json> ParseObject(std::string_view text, std::string_view source) {
+  if (text.size() > ServiceSettings::kMaxBytes) {
+    Log::Error("[ServiceSettings] {0} is {1} bytes, over the {2} byte limit; its settings are ignored",
+               source, text.size(), ServiceSettings::kMaxBytes);
+    return std::nullopt;
+  }
+  if (const std::size_t at = FindExcessNesting(text, ServiceSettings::kMaxDepth);
+      at != std::string_view::npos) {
+    Log::Error("[ServiceSettings] {0} nests deeper than {1} levels (at byte {2}); its settings are ignored",
+               source, ServiceSettings::kMaxDepth, at);
+    return std::nullopt;
+  }
   json parsed = json::parse(text.begin(), text.end(), nullptr, false);
   if (parsed.is_discarded()) {
     Log::Error("[ServiceSettings] {0} is not valid JSON; its settings are ignored", source);
@@ -28,12 +42,6 @@ std::optional<json> ParseObject(std::string_view text, std::string_view source) 
     return std::nullopt;
   }
   return parsed;
-}
-
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Override objects merge into base objects key by key; any other override value replaces.
@@ -105,6 +113,20 @@ void ReadFormat(const JsonFieldReader& reader, AdFormatBehaviour& format) {
   reader.Read("revenue", format.revenue, 0.0, 1.0e6);
 }
 
+// A banner refresh faster than once a second, with a quick load, would flood the stand-in's queue
+// with loads faster than it can run them: 0 (never) or at least a second.
+void ReadBannerRefresh(const JsonFieldReader& reader, double& out) {
+  constexpr const char* kKey = "bannerRefreshSeconds";
+  double seconds = out;
+  reader.Read(kKey, seconds, 0.0, kMaxSeconds);
+  if (seconds > 0.0 && seconds < kMinBannerRefreshSeconds) {
+    reader.Warn(kKey, fmt::format("must be 0 (never) or at least {0} s; the default is kept",
+                                  kMinBannerRefreshSeconds));
+    return;
+  }
+  out = seconds;
+}
+
 // Reads a per-platform value: {"android": "...", "ios": "..."}.
 void ReadPlatformPair(const JsonFieldReader& reader, std::string_view key, std::string& android,
                       std::string& ios) {
@@ -128,7 +150,7 @@ void ReadAds(const JsonFieldReader& reader, AdServiceSettings& ads) {
   houseAd.Read("tagline", ads.houseAd.tagline);
   houseAd.Read("callToAction", ads.houseAd.callToAction);
   desktop.Read("autoCloseFrames", ads.autoCloseFrames, 0, std::numeric_limits<int>::max());
-  desktop.Read("bannerRefreshSeconds", ads.bannerRefreshSeconds, 0.0, kMaxSeconds);
+  ReadBannerRefresh(desktop, ads.bannerRefreshSeconds);
   ReadFormat(desktop.Child("interstitial"), ads.interstitial);
   ReadFormat(desktop.Child("banner"), ads.banner);
 }
@@ -194,32 +216,50 @@ SharedState& SharedSettings() {
 }  // namespace
 
 ServiceSettings ServiceSettings::FromJsonText(std::string_view text, std::string_view source) {
-  std::optional<json> object = ParseObject(text, source);
-  return FromObject(object ? *object : json::object(), std::string(source));
+  return FromJsonTexts(text, source, std::nullopt, "");
+}
+
+ServiceSettings ServiceSettings::FromJsonTexts(std::optional<std::string_view> packaged,
+                                               std::string_view packagedSource,
+                                               std::optional<std::string_view> override,
+                                               std::string_view overrideSource) {
+  json merged = json::object();
+  std::string source(packagedSource);
+  if (packaged) {
+    if (std::optional<json> object = ParseObject(*packaged, packagedSource)) merged = std::move(*object);
+  }
+  if (override) {
+    if (std::optional<json> object = ParseObject(*override, overrideSource)) {
+      MergeInto(merged, *object);
+      source += " + " + std::string(overrideSource);
+    }
+  }
+  return FromObject(merged, source);
 }
 
 ServiceSettings ServiceSettings::LoadFiles(const std::filesystem::path& packaged,
                                            const std::optional<std::filesystem::path>& override) {
-  json merged = json::object();
-  std::string source = packaged.string();
-  if (std::optional<std::string> text = ReadText(packaged)) {
-    if (std::optional<json> object = ParseObject(*text, source)) merged = std::move(*object);
+  const FileReadResult packagedFile = ReadRegularFile(packaged, kMaxBytes);
+  std::optional<std::string_view> packagedText;
+  if (packagedFile.Ok()) {
+    packagedText = packagedFile.bytes;
   } else {
-    Log::Error("[ServiceSettings] cannot read {0}; the services run without configuration", source);
+    Log::Error(
+        "[ServiceSettings] cannot read the packaged settings, {0}; the services run without "
+        "configuration",
+        packagedFile.error);
   }
-  std::error_code error;
-  if (override && std::filesystem::exists(*override, error)) {
-    const std::string overrideSource = override->string();
-    if (std::optional<std::string> text = ReadText(*override)) {
-      if (std::optional<json> object = ParseObject(*text, overrideSource)) {
-        MergeInto(merged, *object);
-        source += " + " + overrideSource;
-      }
-    } else {
-      Log::Error("[ServiceSettings] cannot read {0}; it is ignored", overrideSource);
+  FileReadResult overrideFile;
+  std::optional<std::string_view> overrideText;
+  if (override) {
+    overrideFile = ReadRegularFile(*override, kMaxBytes);
+    if (overrideFile.Ok()) {
+      overrideText = overrideFile.bytes;
+    } else if (overrideFile.status != FileReadResult::Status::Missing) {
+      Log::Error("[ServiceSettings] cannot read the override, {0}; it is ignored", overrideFile.error);
     }
   }
-  return FromObject(merged, source);
+  return FromJsonTexts(packagedText, packaged.string(), overrideText, override ? override->string() : "");
 }
 
 ServiceSettings ServiceSettings::Load() {

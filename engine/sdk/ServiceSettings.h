@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -90,6 +91,13 @@ struct ServiceSettings {
   // Reads a packaged file and an optional override file (a missing override is not an error).
   static ServiceSettings LoadFiles(const std::filesystem::path& packaged,
                                    const std::optional<std::filesystem::path>& override);
+  // Merges an override's JSON text into the packaged JSON text, key by key, and reads the settings;
+  // a text that is absent, not a JSON object or over the limits leaves its settings out. The
+  // sources name the texts in log lines.
+  static ServiceSettings FromJsonTexts(std::optional<std::string_view> packaged,
+                                       std::string_view packagedSource,
+                                       std::optional<std::string_view> override,
+                                       std::string_view overrideSource);
   // Reads settings from JSON text; `source` names it in log lines.
   static ServiceSettings FromJsonText(std::string_view text, std::string_view source);
 
@@ -99,6 +107,10 @@ struct ServiceSettings {
   static void SetShared(ServiceSettings settings);
   // Forgets the process's settings; the next Shared() loads them again. Main thread only.
   static void ResetShared();
+
+  // Limits on each settings file: bigger or deeper files are refused whole.
+  static constexpr std::size_t kMaxBytes = 1024 * 1024;
+  static constexpr std::size_t kMaxDepth = 32;
 
   // The packaged file's path relative to the assets, and the override's name in the data folder.
   static constexpr const char* kPackagedPath = "Config/services.json";

@@ -5,9 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/BackgroundJobs.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/BackgroundJobs.h"
+#include "engine/platform/RegularFile.h"
 #include "framework/text/JsonText.h"
 #include "framework/text/StringEncoder.h"
 #include "game/data/DataFile.h"
@@ -105,7 +107,7 @@ bool GDDBuilder::WriteDataFile(const fs::path& path, std::string_view text, std:
     return false;
   }
   const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  return DataFile::WriteAtomically(path, view, error);
+  return engine::ReplaceFileAtomically(path, view, error);
 }
 
 void GDDBuilder::BuildAsync() {
@@ -120,20 +122,19 @@ void GDDBuilder::BuildAsync() {
 
 void GDDBuilder::ReadIntoData() {
   engine::Log::Info("[GDDBuilder] {0} build start", FileName());
-  std::string error;
   bool takenIn = false;
-  std::optional<std::string> bytes = DataFile::Read(m_fullPath, Orvane::JsonText::kMaxBytes, error);
-  if (bytes) {
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  const engine::FileReadResult file = engine::ReadRegularFile(m_fullPath, Orvane::JsonText::kMaxBytes);
+  if (file.Ok()) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
     std::optional<std::string> text =
-        Orvane::StringEncoder::ToString({data, bytes->size()}, Orvane::StringEncode::UTF8);
+        Orvane::StringEncoder::ToString({data, file.bytes.size()}, Orvane::StringEncode::UTF8);
     if (text) {
       takenIn = OnEndLoadBuffer(*text);
     } else {
       engine::Log::Error("[GDDBuilder] cannot read {0}: the file is not valid UTF-8", m_fullPath);
     }
   } else {
-    engine::Log::Error("[GDDBuilder] cannot read {0}", error);
+    engine::Log::Error("[GDDBuilder] cannot read {0}", file.error);
   }
   if (takenIn) {
     m_isLoadCompleted.store(true, std::memory_order_release);

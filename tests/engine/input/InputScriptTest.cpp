@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/input/InputScript.h"
+#include "support/SpecialFiles.h"
+#include "support/TempFolder.h"
 
 using engine::InputScript;
 using engine::InputStep;
@@ -87,9 +90,16 @@ TEST(InputScriptTest, BadScriptsGiveAnErrorNamingTheFileAndStep) {
 }
 
 TEST(InputScriptTest, UnreadableFileIsAnErrorNamingIt) {
-  std::string error;
-  EXPECT_FALSE(InputScript::LoadFile("/nonexistent/dir/script.json", error));
-  EXPECT_NE(error.find("/nonexistent/dir/script.json"), std::string::npos) << error;
+  testsupport::TempFolder dir;
+  const std::filesystem::path fifo = testsupport::MakeFifo(dir.Path() / "script.fifo");
+  for (const std::string path :
+       {std::string("/nonexistent/dir/script.json"), fifo.string(), dir.Path().string()}) {
+    SCOPED_TRACE(path);
+    std::string error;
+    EXPECT_TRUE(
+        testsupport::EndsWithoutWaitingOn(fifo, [&] { EXPECT_FALSE(InputScript::LoadFile(path, error)); }));
+    EXPECT_NE(error.find("input script '" + path + "': cannot be read"), std::string::npos) << error;
+  }
 }
 
 TEST(InputScriptTest, BracketsInsideStringsDoNotCountAsNesting) {

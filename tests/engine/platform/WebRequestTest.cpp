@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LocalHttpServer.h"
 #include "PlatformTestSupport.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/WebRequest.h"
+#include "support/SpecialFiles.h"
 
 namespace engine {
 namespace {
@@ -59,6 +62,25 @@ TEST_F(WebRequestTest, MissingFileFailsNamingTheUrl) {
   EXPECT_FALSE(request->Succeeded());
   EXPECT_NE(request->Error().find(url), std::string::npos) << request->Error();
   EXPECT_EQ(request->Body(), "");
+}
+
+TEST_F(WebRequestTest, AFileUrlOfAFifoOrFolderFailsAtOnceNamingTheUrl) {
+  const std::filesystem::path fifo = testsupport::MakeFifo(m_temp.Path() / "stage data.json");
+  std::filesystem::create_directories(m_temp.Path() / "folder.json");
+  for (const auto& [path, says] : std::vector<std::pair<std::filesystem::path, std::string>>{
+           {fifo, "is a FIFO, not a regular file"}, {m_temp.Path() / "folder.json", "is a folder"}}) {
+    const std::string url = Paths::FileUrl(path);
+    SCOPED_TRACE(url);
+    std::shared_ptr<WebRequest> request;
+    EXPECT_TRUE(testsupport::EndsWithoutWaitingOn(fifo, [&] {
+      request = m_client.Get(url);
+      m_client.WaitAll(kBoundSeconds);
+    }));
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_FALSE(request->Succeeded());
+    EXPECT_NE(request->Error().find("GET " + url + " failed: "), std::string::npos) << request->Error();
+    EXPECT_NE(request->Error().find(says), std::string::npos) << request->Error();
+  }
 }
 
 TEST_F(WebRequestTest, RefusesSchemesOtherThanFileHttpAndHttps) {

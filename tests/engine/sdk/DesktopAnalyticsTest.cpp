@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/LocalHttpServer.h"
 #include "engine/platform/Log.h"
@@ -13,6 +17,7 @@
 #include "engine/sdk/DesktopAnalytics.h"
 #include "engine/sdk/InstanceIdStore.h"
 #include "engine/sdk/SdkTestSupport.h"
+#include "support/SpecialFiles.h"
 
 namespace {
 
@@ -112,6 +117,27 @@ TEST_F(DesktopAnalyticsTest, TheInstanceIdIsARandomUuidKeptInTheDataFolder) {
   EXPECT_NE(engine::InstanceIdStore::NewUuid(), engine::InstanceIdStore::NewUuid());
 }
 
+TEST(InstanceIdStore, AnIdFileThatIsNotAUsableFileGetsANewIdWithoutBeingRead) {
+  namespace fs = std::filesystem;
+  engine::test::TempDir dir;
+  const fs::path huge = dir.Write("huge/analytics_instance_id", engine::InstanceIdStore::NewUuid());
+  fs::resize_file(huge, std::uintmax_t{2} << 30);  // sparse: never read
+  const fs::path fifo = testsupport::MakeFifo(dir.Path() / "fifo" / "analytics_instance_id");
+  for (const auto& [file, says] : std::vector<std::pair<fs::path, std::string>>{
+           {huge, "over the 1024 byte limit"}, {fifo, "is a FIFO, not a regular file"}}) {
+    SCOPED_TRACE(file.string());
+    engine::LogRecorder log;
+    engine::InstanceIdStore store(file);
+    std::string id;
+    EXPECT_TRUE(testsupport::EndsWithoutWaitingOn(file, [&] { id = store.Get(); }));
+    EXPECT_TRUE(engine::InstanceIdStore::IsUuid(id)) << id;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, file.string() + ": "))
+        << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, says)) << ::testing::PrintToString(log.Lines());
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo)) << "a FIFO is never replaced";
+}
+
 TEST_F(DesktopAnalyticsTest, EventsAreJsonLinesWithSessionAndIdAndAreDroppedWhileCollectionIsOff) {
   Make();
   analytics->LogEvent("stage_clear", {{"stage", 3}, {"ratio", 0.5}, {"mode", "hard"}});
@@ -162,7 +188,7 @@ TEST_F(DesktopAnalyticsTest, ASessionEndsAfterTheTimeOutWithoutEvents) {
 
 TEST(RemoteConfigAnswer, BodiesAreReadAsValuesOrRefused) {
   struct Case {
-    const char* body;
+    std::string body;
     RemoteConfigAnswer::Kind kind;
     std::map<std::string, std::string> values;
   };
@@ -178,12 +204,20 @@ TEST(RemoteConfigAnswer, BodiesAreReadAsValuesOrRefused) {
       {R"([1, 2])", RemoteConfigAnswer::Kind::Error, {}},
       {R"({"title": )", RemoteConfigAnswer::Kind::Error, {}},
       {"", RemoteConfigAnswer::Kind::Error, {}},
+      // an answer over the network may be hostile: deep enough to overflow a recursive dump
+      {R"({"x": )" + std::string(75000, '[') + std::string(75000, ']') + "}",
+       RemoteConfigAnswer::Kind::Error,
+       {}},
+      {R"({"x": ")" + std::string(RemoteConfigAnswer::kMaxBytes, 'x') + "\"}",
+       RemoteConfigAnswer::Kind::Error,
+       {}},
   };
   for (const Case& c : cases) {
     const RemoteConfigAnswer answer = RemoteConfigAnswer::FromBody(c.body);
-    EXPECT_EQ(answer.kind, c.kind) << c.body;
-    EXPECT_EQ(answer.values, c.values) << c.body;
-    EXPECT_EQ(answer.problem.empty(), c.kind == RemoteConfigAnswer::Kind::Values) << c.body;
+    const std::string shown = c.body.substr(0, 80);
+    EXPECT_EQ(answer.kind, c.kind) << shown;
+    EXPECT_EQ(answer.values, c.values) << shown;
+    EXPECT_EQ(answer.problem.empty(), c.kind == RemoteConfigAnswer::Kind::Values) << shown;
   }
 }
 

@@ -1,14 +1,20 @@
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/PlatformTestSupport.h"
 #include "engine/sdk/DesktopAttribution.h"
 #include "engine/sdk/SdkTestSupport.h"
+#include "support/SpecialFiles.h"
 
 namespace {
 
@@ -66,6 +72,34 @@ TEST_F(DesktopAttributionTest, TheEnableSwitchIsKeptAcrossRuns) {
   attribution->SetEnabled(true);
   Make();
   EXPECT_TRUE(attribution->IsEnabled());
+}
+
+TEST_F(DesktopAttributionTest, AStateThatIsNotAUsableFileIsWarnedAboutAndTrackingStartsEnabled) {
+  namespace fs = std::filesystem;
+  const fs::path state = dataDir.Path() / "Services" / "attribution_state.json";
+  const std::string deep =
+      R"({"enabled": false, "x": )" + std::string(1000, '[') + std::string(1000, ']') + "}";
+  const std::vector<std::pair<std::string, std::function<void()>>> plants{
+      {"is a folder", [&] { fs::create_directories(state); }},
+      {"is a FIFO", [&] { testsupport::MakeFifo(state); }},
+      {"over the 4096 byte limit",
+       [&] {
+         dataDir.Write(state.lexically_relative(dataDir.Path()), R"({"enabled": false})");
+         fs::resize_file(state, std::uintmax_t{2} << 30);  // sparse: never read
+       }},
+      {"nested deeper than 8 levels", [&] { dataDir.Write(state.lexically_relative(dataDir.Path()), deep); }},
+  };
+  for (const auto& [says, plant] : plants) {
+    SCOPED_TRACE(says);
+    fs::remove_all(state);
+    plant();
+    engine::LogRecorder log;
+    EXPECT_TRUE(testsupport::EndsWithoutWaitingOn(state, [&] { Make(); }));
+    EXPECT_TRUE(attribution->IsEnabled());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, state.string()))
+        << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, says)) << ::testing::PrintToString(log.Lines());
+  }
 }
 
 TEST_F(DesktopAttributionTest, ForgettingErasesTheStoreAndStopsTrackingForGood) {

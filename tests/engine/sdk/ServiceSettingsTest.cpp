@@ -1,11 +1,16 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlatformTestSupport.h"
 #include "engine/sdk/ServiceSettings.h"
+#include "support/SpecialFiles.h"
 
 namespace {
 
@@ -101,24 +106,29 @@ TEST_P(ServiceSettingsBadValue, IsWarnedWithFileAndKeyAndTheDefaultStays) {
   EXPECT_EQ(settings.ads.interstitial.failureCodes, defaults.ads.interstitial.failureCodes);
   EXPECT_EQ(settings.ads.interstitial.displayFailureCode, defaults.ads.interstitial.displayFailureCode);
   EXPECT_EQ(settings.analytics.fetchTimeoutSeconds, defaults.analytics.fetchTimeoutSeconds);
+  EXPECT_EQ(settings.ads.bannerRefreshSeconds, defaults.ads.bannerRefreshSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ServiceSettingsBadValue,
-    ::testing::Values(BadValueCase{R"({"ads": {"desktop": {"interstitial": {"fillRate": 1.5}}}})",
-                                   "ads.desktop.interstitial.fillRate"},
-                      BadValueCase{R"({"ads": {"desktop": {"interstitial": {"fillRate": "high"}}}})",
-                                   "ads.desktop.interstitial.fillRate"},
-                      BadValueCase{R"({"ads": {"desktop": {"seed": -4}}})", "ads.desktop.seed"},
-                      BadValueCase{R"({"ads": {"sdkKey": 12}})", "ads.sdkKey"},
-                      BadValueCase{R"({"ads": {"desktop": "fast"}})", "ads.desktop"},
-                      BadValueCase{R"({"ads": {"desktop": {"interstitial": {"failureCodes": ["Bored"]}}}})",
-                                   "ads.desktop.interstitial.failureCodes"},
-                      BadValueCase{
-                          R"({"ads": {"desktop": {"interstitial": {"displayFailureCode": "Oops"}}}})",
-                          "ads.desktop.interstitial.displayFailureCode"},
-                      BadValueCase{R"({"analytics": {"desktop": {"fetchTimeoutSeconds": 0}}})",
-                                   "analytics.desktop.fetchTimeoutSeconds"}));
+    ::testing::Values(
+        BadValueCase{R"({"ads": {"desktop": {"interstitial": {"fillRate": 1.5}}}})",
+                     "ads.desktop.interstitial.fillRate"},
+        BadValueCase{R"({"ads": {"desktop": {"interstitial": {"fillRate": "high"}}}})",
+                     "ads.desktop.interstitial.fillRate"},
+        BadValueCase{R"({"ads": {"desktop": {"seed": -4}}})", "ads.desktop.seed"},
+        BadValueCase{R"({"ads": {"sdkKey": 12}})", "ads.sdkKey"},
+        BadValueCase{R"({"ads": {"desktop": "fast"}})", "ads.desktop"},
+        BadValueCase{R"({"ads": {"desktop": {"interstitial": {"failureCodes": ["Bored"]}}}})",
+                     "ads.desktop.interstitial.failureCodes"},
+        BadValueCase{R"({"ads": {"desktop": {"interstitial": {"displayFailureCode": "Oops"}}}})",
+                     "ads.desktop.interstitial.displayFailureCode"},
+        BadValueCase{R"({"analytics": {"desktop": {"fetchTimeoutSeconds": 0}}})",
+                     "analytics.desktop.fetchTimeoutSeconds"},
+        // with an instant banner load, a tiny refresh floods the stand-in with loads
+        BadValueCase{
+            R"({"ads": {"desktop": {"bannerRefreshSeconds": 1e-9, "banner": {"loadLatencySeconds": 0}}}})",
+            "ads.desktop.bannerRefreshSeconds: must be 0 (never) or at least 1 s"}));
 
 TEST(ServiceSettings, ScriptsSkipUnknownWordsAndKeepTheRest) {
   LogRecorder log;
@@ -149,6 +159,54 @@ TEST(ServiceSettings, UnreadableFilesAreErrorsNamingThemAndMissingSecretsAreWarn
   log.Clear();
   ServiceSettings::FromJsonText("[1, 2]", "list.json");
   EXPECT_TRUE(log.Contains(LogLevel::Error, "list.json does not hold a JSON object"));
+}
+
+// What a hostile services.json looks like: a folder, a FIFO, a huge or a deeply nested file.
+TEST(ServiceSettings, AnOverrideThatIsNotAUsableFileIsAnErrorNamingItAndThePackagedSettingsStay) {
+  engine::test::TempDir dir;
+  const auto packaged = dir.Write("packaged.json", R"({"ads": {"sdkKey": "packaged-key"}})");
+  const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+  struct Case {
+    std::string name;
+    std::function<std::filesystem::path(const std::filesystem::path&)> make;
+    std::string says;
+  };
+  const std::vector<Case> cases{
+      {"folder",
+       [](const auto& path) {
+         std::filesystem::create_directories(path);
+         return path;
+       },
+       "is a folder, not a regular file"},
+      {"fifo", [](const auto& path) { return testsupport::MakeFifo(path); }, "is a FIFO, not a regular file"},
+      {"huge",
+       [](const auto& path) {
+         std::ofstream(path).put('{');
+         std::filesystem::resize_file(path, 50 * 1024 * 1024);
+         return path;
+       },
+       "over the 1048576 byte limit"},
+      {"deep",
+       [&](const auto& path) { return dir.Write(path.filename(), R"({"ads": {"x": )" + deep + "}}"); },
+       "nests deeper than 32 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto override = c.make(dir.Path() / (c.name + "-services.json"));
+    LogRecorder log;
+    ServiceSettings settings;
+    EXPECT_TRUE(testsupport::EndsWithoutWaitingOn(
+        override, [&] { settings = ServiceSettings::LoadFiles(packaged, override); }));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, override.string())) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.says)) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(settings.ads.sdkKey, "packaged-key");
+    // the same file as the packaged one: the services run without configuration
+    log.Clear();
+    EXPECT_TRUE(testsupport::EndsWithoutWaitingOn(
+        override, [&] { settings = ServiceSettings::LoadFiles(override, std::nullopt); }));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.says)) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(settings.ads.sdkKey, "");
+  }
 }
 
 }  // namespace
