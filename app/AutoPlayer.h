@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/BotFinger.h"
@@ -30,6 +31,8 @@ class AutoPlayer {
   void BeginFrame();
   // Whether the bot has played every stage it was asked to, or cannot go on.
   bool IsDone() const { return m_phase == Phase::Done; }
+  // Why the bot stopped before playing its stages; empty while it plays or when it played them all.
+  const std::string& StopReason() const { return m_stopReason; }
   // One entry per stage played, in order.
   const std::vector<StageResult>& Results() const { return m_results; }
 
@@ -45,6 +48,8 @@ class AutoPlayer {
   void StepEnded(Player* player);
   void EndStage(Player& player, bool goalReached);
   float SecondsInStage() const;
+  // Ends the bot's run early, for `reason`.
+  void GiveUp(std::string reason);
 
   BotFinger m_finger;
   ConsentBot m_consent;
@@ -58,6 +63,7 @@ class AutoPlayer {
   StageScan m_stage;
   int m_blocksAtStart = 0;
   std::vector<StageResult> m_results;
+  std::string m_stopReason;
 };
 
 }  // namespace app

@@ -21,3 +21,8 @@ else()
   add_test(NAME render COMMAND sh -c "echo 'skipped: xvfb-run not installed'; exit 77")
   set_tests_properties(render PROPERTIES LABELS render SKIP_RETURN_CODE 77)
 endif()
+
+# The tests of tests/app/run start the built game executable.
+if(TARGET test_app_run)
+  add_dependencies(test_app_run squadsurge)
+endif()
