@@ -1,5 +1,11 @@
 #include "app/AppHost.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
 #include "app/AutoPlayer.h"
 #include "app/ComponentTypes.h"
 #include "app/DemoComponents.h"
@@ -31,8 +37,9 @@ constexpr int kReferenceWidth = 1080;
 constexpr int kReferenceHeight = 1920;
 }  // namespace
 
-AppHost::AppHost(const Options& options, Mode mode)
-    : m_options(options), m_mode(mode), m_recorder(std::make_unique<engine::LogRecorder>()) {
+AppHost::AppHost(const Options& options, Mode mode) : m_options(options), m_mode(mode) {
+  // Only a report reads the log back; without one, a long run must not keep every line.
+  if (options.reportFile) m_recorder = std::make_unique<engine::LogRecorder>();
   if (options.quiet) engine::Log::SetConsoleLevel(engine::LogLevel::Off);
   if (mode == Mode::Headless) {
     // Headless runs are reproducible: the same options give the same frames and the same log.
@@ -46,6 +53,12 @@ AppHost::AppHost(const Options& options, Mode mode)
   m_touch->SetWindowSize(kReferenceWidth / 2, kReferenceHeight / 2);
   m_ui = std::make_unique<engine::UiSystem>(*m_touch);
   m_runtime = std::make_unique<engine::Runtime>();
+  if (m_recorder) {
+    m_recorder->SetStampSource([runtime = m_runtime.get()] {
+      const engine::FrameClock clock = runtime->ClockForOtherThreads();
+      return engine::LogRecorder::Stamp{clock.frame, clock.time};
+    });
+  }
 }
 
 AppHost::~AppHost() {
@@ -54,6 +67,7 @@ AppHost::~AppHost() {
   m_autoPlayer.reset();
   m_runtime->Shutdown();
   engine::SceneAssets::Reset();
+  if (m_recorder) m_recorder->SetStampSource({});  // the stamps come from the runtime
   m_runtime.reset();
   m_physics.reset();
   m_services.reset();
@@ -73,8 +87,31 @@ void AppHost::RegisterComponentTypes() {
 }
 
 bool AppHost::Boot() {
-  engine::Runtime& runtime = *m_runtime;
+  engine::LogRecorder bootLog;
+  if (BootSteps()) return true;
+  for (const std::string& error : bootLog.Texts(engine::LogLevel::Error)) {
+    m_bootError += (m_bootError.empty() ? "" : "; ") + error;
+  }
+  if (m_bootError.empty()) m_bootError = "the start-up failed";
+  return false;
+}
+
+bool AppHost::UseDataFolder() {
   if (m_options.persistentDir) engine::Paths::SetPersistentDataDir(*m_options.persistentDir);
+  const std::filesystem::path folder = engine::Paths::PersistentDataDir();  // created on first use
+  std::error_code error;
+  if (folder.empty() || !std::filesystem::is_directory(folder, error) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+    // Saves would fail one by one later; better to say so now than to lose the player's choices.
+    engine::Log::Error("[App] the data folder {0} cannot be used: it is not a folder this user can write to",
+                       folder.string());
+    return false;
+  }
+  return true;
+}
+
+bool AppHost::BootSteps() {
+  engine::Runtime& runtime = *m_runtime;
+  if (!UseDataFolder()) return false;
   for (const std::string& folder : m_options.contentDirs) runtime.Assets().AddOverrideFolder(folder);
   if (m_options.seed) {
     runtime.GetRandom().Seed(*m_options.seed);
@@ -149,8 +186,13 @@ bool AppHost::FinishReport() {
     m_report.SetSection("bot", {{"done", m_autoPlayer->IsDone()}, {"whereabouts", m_autoPlayer->Whereabouts()}});
   }
   m_report.SetSection("ui", {{"final", m_ui->Snapshot()}, {"snapshots", m_snapshots}});
-  m_report.SetLog(m_recorder->Lines());
+  if (m_recorder) m_report.SetLog(m_recorder->Lines());
   return m_report.WriteTo(*m_options.reportFile);
+}
+
+void PrintBootFailure(const AppHost& host) {
+  // Printed even under --quiet: it is the only word of why the run ends at once.
+  std::cerr << "squadsurge: cannot start: " << host.BootError() << "\n";
 }
 
 }  // namespace app

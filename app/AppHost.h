@@ -36,8 +36,11 @@ class AppHost {
   AppHost(const AppHost&) = delete;
   AppHost& operator=(const AppHost&) = delete;
 
-  // Sets everything up and opens the first scene; false (after logging why) when it cannot.
+  // Sets everything up and opens the first scene; false (after logging why, see BootError) when
+  // it cannot.
   bool Boot();
+  // Why Boot failed: its error lines, joined; empty when it did not fail.
+  const std::string& BootError() const { return m_bootError; }
   // Runs one frame of `dt` seconds.
   void Frame(double dt);
   // True once the options' frame or time limit is reached, or the bot of --autoplay has played
@@ -59,12 +62,16 @@ class AppHost {
   std::string FirstSceneName() const;
 
  private:
+  bool BootSteps();
+  // Sets the data folder up; false (after logging why) when this user cannot write to it.
+  bool UseDataFolder();
   void RegisterComponentTypes();
   void TakeSnapshot(const std::string& name);
 
   Options m_options;
   Mode m_mode;
-  std::unique_ptr<engine::LogRecorder> m_recorder;
+  std::unique_ptr<engine::LogRecorder> m_recorder;  // only with a report
+  std::string m_bootError;
   std::unique_ptr<engine::AudioDevice> m_audio;  // outlives the runtime: shutdown stops sources
   std::unique_ptr<engine::TouchInput> m_touch;
   std::unique_ptr<engine::UiSystem> m_ui;
@@ -76,5 +83,8 @@ class AppHost {
   RunReport m_report;
   nlohmann::json m_snapshots = nlohmann::json::object();
 };
+
+// Prints why host.Boot() failed on stderr, whatever the console level.
+void PrintBootFailure(const AppHost& host);
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/scene/SceneManager.h"
 #include "game/core/SerializeGameDef.h"
 #include "game/gameplay/Friend.h"
 #include "game/gameplay/Player.h"
@@ -28,6 +29,15 @@ constexpr float kSwipeStepPixels = 30.0f;
 constexpr int kSwipeMoves = 4;
 
 const engine::FrameTime& Clock() { return engine::Runtime::Current().Clock(); }
+
+// Whether the component's scene is the main scene of the scene manager's configuration in use,
+// with no scene change going on.
+bool IsSceneInUse(const engine::Component& component) {
+  const Orvane::SceneManager* manager = Orvane::SceneManager::Instance();
+  if (!manager || Orvane::SceneManager::IsDoingSceneChange()) return false;
+  const Orvane::SceneController* parent = manager->SearchActiveParentSceneController();
+  return parent && parent->Owner().GetScene() == component.Owner().GetScene();
+}
 
 engine::Vec3 WorldPosition(const engine::Component& component) {
   return component.Owner().GetTransform().Position();
@@ -102,7 +112,10 @@ void AutoPlayer::BeginFrame() {
   switch (m_phase) {
     case Phase::Consent:
       m_consent.Step(Clock().frame);
-      if (m_consent.IsStuck()) m_phase = Phase::Done;
+      if (m_consent.IsStuck()) {
+        GiveUp("the can-not-play window is shown: the locale's region has no consent form "
+               "(LANG=en_US.UTF-8 gives the United States)");
+      }
       break;
     case Phase::Starting:
       if (player) StepStarting(*player);
@@ -121,7 +134,11 @@ void AutoPlayer::BeginFrame() {
 Player* AutoPlayer::FindPlayer() {
   // The leader lives as long as its stage; the scene is searched only while there is none.
   if (m_player && m_phase != Phase::Ended) return m_player.Get();
-  return engine::FindObjectOfType<Player>();
+  Player* player = engine::FindObjectOfType<Player>();
+  // A run launched in the main game scene has a leader before the consent is answered: it is
+  // played only once the scene manager has made the main game the scene in use.
+  if (player && m_phase == Phase::Consent && !IsSceneInUse(*player)) return nullptr;
+  return player;
 }
 
 void AutoPlayer::BeginStage(Player& player) {
@@ -158,7 +175,8 @@ void AutoPlayer::StepSteering(Player& player) {
     engine::Log::Warning("[AutoPlay] stage not finished after {0} s; giving up with the squad at x {1}, z {2} in state {3}",
                          kStageTimeLimit, at.x, at.z, StateName(state));
     EndStage(player, false, StageResult::StuckAt{at.x, at.z, StateName(state)});
-    m_phase = Phase::Done;
+    GiveUp(fmt::format("a stage was not finished after {0} s (the squad at x {1:.1f}, z {2:.1f} in state {3})",
+                       kStageTimeLimit, at.x, at.z, StateName(state)));
     return;
   }
   if (state != Player::State::Run && state != Player::State::ShootingRun) return;
@@ -210,7 +228,7 @@ void AutoPlayer::StepEnded(Player* player) {
   if (player && player != m_player.Get()) return BeginStage(*player);  // the reload is done
   if (m_phaseFrame > kRestartGiveUpFrames) {
     engine::Log::Warning("[AutoPlay] no restart control to tap after the stage; stopping");
-    m_phase = Phase::Done;
+    GiveUp("there was no restart control to tap after a stage");
     return;
   }
   if (m_phaseFrame % kSwipeRetryFrames != 0) return;
@@ -226,6 +244,11 @@ std::string AutoPlayer::Whereabouts() const {
     where += fmt::format(", the squad at x {0:.1f}, z {1:.1f} in state {2}", at.x, at.z, StateName(player->GetState()));
   }
   return where;
+}
+
+void AutoPlayer::GiveUp(std::string reason) {
+  m_stopReason = std::move(reason);
+  m_phase = Phase::Done;
 }
 
 float AutoPlayer::SecondsInStage() const { return static_cast<float>(Clock().time - m_stageStartTime); }

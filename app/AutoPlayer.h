@@ -33,6 +33,8 @@ class AutoPlayer {
   void BeginFrame();
   // Whether the bot has played every stage it was asked to, or cannot go on.
   bool IsDone() const { return m_phase == Phase::Done; }
+  // Why the bot stopped before playing its stages; empty while it plays or when it played them all.
+  const std::string& StopReason() const { return m_stopReason; }
   // One entry per stage played, in order.
   const std::vector<StageResult>& Results() const { return m_results; }
   // Where the bot is: its phase and, with a stage under way, the squad's place and state; for a
@@ -51,6 +53,8 @@ class AutoPlayer {
   void StepEnded(Player* player);
   void EndStage(Player& player, bool goalReached, std::optional<StageResult::StuckAt> stuck = std::nullopt);
   float SecondsInStage() const;
+  // Ends the bot's run early, for `reason`.
+  void GiveUp(std::string reason);
 
   BotFinger m_finger;
   ConsentBot m_consent;
@@ -65,6 +69,7 @@ class AutoPlayer {
   StageTrace m_trace;
   int m_blocksAtStart = 0;
   std::vector<StageResult> m_results;
+  std::string m_stopReason;
 };
 
 }  // namespace app

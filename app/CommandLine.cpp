@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <system_error>
 
 namespace app {
 namespace {
@@ -28,6 +30,10 @@ std::optional<double> ParsePositiveSeconds(const std::string& text) {
   }
 }
 
+// Below a millisecond a run needs millions of frames for a few seconds of play: a bot's run
+// would effectively never end.
+constexpr double kMinFixedDt = 0.001;
+
 using ValueHandler = std::function<std::optional<std::string>(Options&, const std::string&)>;
 
 // Each option that takes a value; the handler returns an error text or nothing.
@@ -43,14 +49,16 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
       {"--fixed-dt",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          auto dt = ParsePositiveSeconds(v);
-         if (!dt || *dt > 1.0) return "--fixed-dt needs seconds above 0 and at most 1, got \"" + v + "\"";
+         if (!dt || *dt < kMinFixedDt || *dt > 1.0) {
+           return "--fixed-dt needs seconds from 0.001 to 1, got \"" + v + "\"";
+         }
          o.fixedDt = *dt;
          return std::nullopt;
        }},
       {"--frames",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          auto frames = ParseInteger<std::uint64_t>(v);
-         if (!frames || *frames == 0) return "--frames needs a whole number above 0, got \"" + v + "\"";
+         if (!frames) return "--frames needs a whole number from 0, got \"" + v + "\"";
          o.frames = *frames;
          return std::nullopt;
        }},
@@ -63,6 +71,10 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
        }},
       {"--content",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
+         std::error_code error;
+         if (v.empty() || !std::filesystem::is_directory(v, error)) {
+           return "--content needs an existing folder, got \"" + v + "\"";
+         }
          o.contentDirs.push_back(v);
          return std::nullopt;
        }},
@@ -78,6 +90,7 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
        }},
       {"--persistent",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("--persistent needs a folder");
          o.persistentDir = v;
          return std::nullopt;
        }},
@@ -161,10 +174,10 @@ std::string UsageText() {
   --autoplay             a bot plays (first start: it answers the consent window)
   --stages N             stages the bot plays before the run ends (default 1)
   --seed N               fixed random seed, for reproducible runs
-  --fixed-dt SECONDS     fixed frame time (headless default 1/60)
-  --frames N             stop after N frames
+  --fixed-dt SECONDS     fixed frame time, 0.001 to 1 (headless default 1/60)
+  --frames N             stop after N frames (0: start up and stop)
   --until-seconds T      stop after T seconds of simulated time
-  --content DIR          override folder searched before the packaged assets (repeatable)
+  --content DIR          an existing override folder searched before the packaged assets (repeatable)
   --input FILE           scripted touches and taps (docs/automation.md)
   --report FILE          write a JSON report of the run
   --persistent DIR       where user data is kept (default: the XDG data folder)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <string>
 
 #include "app/AppHost.h"
 #include "app/AutoPlayer.h"
@@ -19,6 +20,21 @@ void PrintBotResults(const AutoPlayer& bot) {
   if (bot.Results().empty()) std::cout << "squadsurge: the bot played no stage\n";
   if (!bot.IsDone()) std::cout << "squadsurge: the run ended with the bot " << bot.Whereabouts() << "\n";
 }
+
+// Whether the bot played what it was asked to; says why not on stderr. A run cut short by the
+// user's own --frames or --until-seconds limit is what was asked for, so only that is noted.
+bool BotPlayedItsStages(const AutoPlayer& bot, const Options& asked, const Options& run) {
+  const int played = static_cast<int>(bot.Results().size());
+  if (played >= asked.stages) return true;
+  const bool limitedByUser = asked.frames || asked.untilSeconds;
+  std::string why = bot.StopReason();
+  if (why.empty()) {
+    why = limitedByUser ? "the run reached its --frames or --until-seconds limit"
+                        : fmt::format("the run reached its cap of {0:g} s of game time", *run.untilSeconds);
+  }
+  std::cerr << "squadsurge: the bot played " << played << " of " << asked.stages << " stages: " << why << "\n";
+  return limitedByUser && bot.StopReason().empty();
+}
 }  // namespace
 
 int RunHeadless(const Options& options) {
@@ -32,7 +48,10 @@ int RunHeadless(const Options& options) {
     }
   }
   AppHost host(run, AppHost::Mode::Headless);
-  if (!host.Boot()) return 1;
+  if (!host.Boot()) {
+    PrintBootFailure(host);
+    return 1;
+  }
   const auto wallStart = std::chrono::steady_clock::now();
   while (!host.ReachedLimit()) host.Frame(dt);
   const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -40,9 +59,14 @@ int RunHeadless(const Options& options) {
   const double ratio = wallSeconds > 0.0 ? clock.time / wallSeconds : 0.0;
   std::cout << "squadsurge: ran " << clock.frame << " frames (" << clock.time << " s simulated) of \""
             << host.FirstSceneName() << "\" in " << wallSeconds << " s, " << ratio << "x real time\n";
-  if (host.Bot()) PrintBotResults(*host.Bot());
+  bool played = true;
+  if (host.Bot()) {
+    PrintBotResults(*host.Bot());
+    played = BotPlayedItsStages(*host.Bot(), options, run);
+  }
   host.Report().SetSection("speed", {{"wallSeconds", wallSeconds}, {"realTimeRatio", ratio}});
-  return host.FinishReport() ? 0 : 1;
+  const bool reported = host.FinishReport();
+  return reported && played ? 0 : 1;
 }
 
 }  // namespace app

@@ -15,7 +15,10 @@ void RunReport::SetFrames(std::uint64_t frames, double simulatedSeconds) {
 void RunReport::SetLog(const std::vector<engine::LogRecorder::Line>& lines) {
   nlohmann::json log = nlohmann::json::array();
   for (const auto& line : lines) {
-    log.push_back({{"level", engine::LevelName(line.level)}, {"text", line.text}});
+    log.push_back({{"frame", line.stamp.frame},
+                   {"time", line.stamp.time},
+                   {"level", engine::LevelName(line.level)},
+                   {"text", line.text}});
   }
   m_json["log"] = std::move(log);
 }

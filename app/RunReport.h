@@ -11,7 +11,8 @@
 
 namespace app {
 
-// The JSON report of a run: frame count, simulated time, every log line in order, and sections
+// The JSON report of a run: frame count, simulated time, every log line in order (with the frame
+// and game time it was written in), and sections
 // that subsystems add (ui snapshots, the game's per-stage results).
 class RunReport {
  public:

@@ -81,7 +81,10 @@ int RunWindowed(const Options& options) {
   host.Runtime().SetRenderer(renderer.get());
   ApplyScreenSize(*window, host.Touch());
   engine::ControllerRumble::SetEnabled(true);
-  if (!host.Boot()) return 1;
+  if (!host.Boot()) {
+    PrintBootFailure(host);
+    return 1;
+  }
   renderer->AddOverlaySource(host.Services().OverlaySource());  // ads over everything
 
   // Screenshots are reproducible: fixed frames, no pacing.

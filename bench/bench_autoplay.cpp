@@ -15,22 +15,15 @@
 
 #include "app/AppHost.h"
 #include "app/AutoPlayer.h"
+#include "bench/BotRunOptions.h"
 #include "engine/core/Runtime.h"
 
 int main(int argc, char** argv) {
   const int stages = argc > 1 ? std::atoi(argv[1]) : 1;
   if (stages < 1) return 2;
-  setenv("LC_ALL", "en_US.UTF-8", 1);
   char folder[] = "/tmp/squadsurge-bench-XXXXXX";
   if (!mkdtemp(folder)) return 2;
-
-  app::Options options;
-  options.headless = true;
-  options.autoplay = true;
-  options.stages = stages;
-  options.seed = 7;
-  options.quiet = true;
-  options.persistentDir = folder;
+  app::Options options = bench::BotRunOptions(folder, stages);
   const double dt = 1.0 / 60.0;
   bool allReached = false;
   {

@@ -35,3 +35,8 @@ if(SQUADSURGE_DEBIAN_PYTHON)
     TIMEOUT 300
     ENVIRONMENT "SQUADSURGE_GAME=$<TARGET_FILE:squadsurge>;SQUADSURGE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endif()
+
+# The tests of tests/app/run start the built game executable.
+if(TARGET test_app_run)
+  add_dependencies(test_app_run squadsurge)
+endif()

@@ -82,6 +82,18 @@ const AssetOutcome& AssetLoadJob::Finish() {
   return m_outcome;
 }
 
+void AssetLoadJob::Cancel() {
+  std::unique_lock lock(m_mutex);
+  if (m_phase == Phase::Queued) {
+    m_outcome.error = "asset " + Quoted(m_input.key) + " was not loaded: the loader was shut down";
+    m_phase = Phase::Done;
+    lock.unlock();
+    m_done.notify_all();
+    return;
+  }
+  m_done.wait(lock, [this] { return m_phase == Phase::Done; });
+}
+
 bool AssetLoadJob::Claim() {
   std::lock_guard lock(m_mutex);
   if (m_phase != Phase::Queued) {

@@ -48,6 +48,9 @@ class AssetLoadJob {
   void RunIfUnclaimed();
   // The outcome; runs the load here when nobody has started it, else waits for the one who did.
   const AssetOutcome& Finish();
+  // Shutdown: a job nobody has started will never run; one that is running is waited for. After
+  // this no worker touches the job's input (its decoder, the registries that decoder reads).
+  void Cancel();
 
   const std::string& Key() const { return m_input.key; }
   std::type_index Type() const { return m_input.type; }

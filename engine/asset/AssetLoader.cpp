@@ -65,7 +65,19 @@ AssetLoader::AssetLoader(ThreadPool& pool) : m_pool(pool), m_self(std::make_shar
   RegisterType<JsonAsset>(&DecodeJsonAsset);
 }
 
-AssetLoader::~AssetLoader() = default;
+AssetLoader::~AssetLoader() {
+  // A worker still reading or decoding for this loader must not outlive it (nor the component
+  // registry its decoders read, which goes with the process's exit handlers).
+  std::vector<std::shared_ptr<AssetLoadJob>> jobs;
+  {
+    std::lock_guard lock(m_mutex);
+    for (auto& [key, job] : m_inFlight) jobs.push_back(job);
+    for (PendingRequest& request : m_pending) {
+      if (request.plan.job) jobs.push_back(request.plan.job);
+    }
+  }
+  for (const auto& job : jobs) job->Cancel();
+}
 
 // --- Folders ----------------------------------------------------------------------------------
 

@@ -55,7 +55,10 @@ void Runtime::AdvanceClock(double unscaledDelta) {
   m_time.deltaTime = unscaledDelta * std::max(0.0, m_settings.timeScale);
   m_time.unscaledTime += m_time.unscaledDeltaTime;
   m_time.time += m_time.deltaTime;
-  m_tasks.SetClock(FrameClock{m_time.frame, m_time.time, m_time.unscaledTime});
+  const FrameClock clock{m_time.frame, m_time.time, m_time.unscaledTime};
+  m_tasks.SetClock(clock);
+  std::lock_guard lock(m_sharedClockMutex);
+  m_sharedClock = clock;
 }
 
 void Runtime::RunFixedSteps() {

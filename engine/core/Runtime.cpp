@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/SceneObject.h"
+#include "engine/platform/BackgroundJobs.h"
 #include "engine/platform/Log.h"
 #include "engine/asset/AssetLoader.h"
 #include "engine/tween/TweenManager.h"
@@ -43,7 +44,15 @@ void Runtime::Shutdown() {
   m_lifecycle.FreeDestroyed();
   m_tasks.Flush();
   m_deadScenes.clear();
+  // Saves asked for in the last frame, or by the scenes' destruction above, are held for a frame
+  // that will not come: they run now, so every accepted save reaches its file.
+  BackgroundJobs::RunAllPending();
   s_current = previous;
+}
+
+FrameClock Runtime::ClockForOtherThreads() const {
+  std::lock_guard lock(m_sharedClockMutex);
+  return m_sharedClock;
 }
 
 void Runtime::AddFrameStartPump(std::function<void()> pump) { m_frameStartPumps.push_back(std::move(pump)); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,9 @@ class Runtime {
 
   LoopSettings& Settings() { return m_settings; }
   const FrameTime& Clock() const { return m_time; }
+  // The frame now running and its game time, safe to read from any thread (log lines written by
+  // workers are stamped with it). Frame 0 and time 0 before the first frame.
+  FrameClock ClockForOtherThreads() const;
 
   // Runs one frame of `unscaledDelta` seconds in the order of docs/frame-loop.md.
   void RunFrame(double unscaledDelta);
@@ -126,6 +130,8 @@ class Runtime {
 
   LoopSettings m_settings;
   FrameTime m_time;
+  mutable std::mutex m_sharedClockMutex;
+  FrameClock m_sharedClock;  // what ClockForOtherThreads reads, set as each frame begins
   double m_fixedAccumulator = 0.0;
   Lifecycle m_lifecycle;
   TaskScheduler m_tasks;

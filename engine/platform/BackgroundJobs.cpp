@@ -50,4 +50,15 @@ void BackgroundJobs::RunPendingAndWait() {
   for (auto& done : running) done.wait();
 }
 
+void BackgroundJobs::RunAllPending() {
+  JobQueue& queue = Queue();
+  for (;;) {
+    {
+      std::lock_guard lock(queue.mutex);
+      if (queue.pending.empty()) return;
+    }
+    RunPendingAndWait();
+  }
+}
+
 }  // namespace engine

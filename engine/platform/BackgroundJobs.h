@@ -20,6 +20,9 @@ class BackgroundJobs {
   // Frame start: in FrameSynchronized mode runs the jobs submitted before this call and waits
   // for them; jobs they submit wait for the next frame. Nothing in Free mode.
   static void RunPendingAndWait();
+  // Shutdown: runs every held job, and the jobs those submit in turn, until none is left. A job
+  // held for a next frame that never comes (a save asked for in the last frame) still runs.
+  static void RunAllPending();
 };
 
 }  // namespace engine

@@ -149,9 +149,14 @@ void LogRecorder::Clear() {
   m_lines.clear();
 }
 
+void LogRecorder::SetStampSource(StampSource source) {
+  std::lock_guard lock(m_mutex);
+  m_stampSource = std::move(source);
+}
+
 void LogRecorder::Append(LogLevel level, std::string_view text) {
   std::lock_guard lock(m_mutex);
-  m_lines.push_back(Line{level, std::string(text)});
+  m_lines.push_back(Line{level, std::string(text), m_stampSource ? m_stampSource() : Stamp{}});
 }
 
 void PrintTo(const LogRecorder::Line& line, std::ostream* out) {

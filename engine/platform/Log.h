@@ -3,6 +3,8 @@
 #include <fmt/core.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <mutex>
 #include <string>
@@ -61,11 +63,21 @@ class Log {
 // Used by tests to check exact lines and by headless runs to write their report. Thread-safe.
 class LogRecorder {
  public:
+  // When a line was written: a frame number and seconds of game time (0 without a stamp source).
+  struct Stamp {
+    std::uint64_t frame = 0;
+    double time = 0.0;
+    bool operator==(const Stamp&) const = default;
+  };
   struct Line {
     LogLevel level;
     std::string text;
+    Stamp stamp{};
     bool operator==(const Line&) const = default;
   };
+  // Gives the stamp of a line being recorded; called on whichever thread logs, so it must be
+  // thread-safe.
+  using StampSource = std::function<Stamp()>;
 
   // Starts recording.
   LogRecorder();
@@ -84,6 +96,8 @@ class LogRecorder {
   bool Contains(LogLevel level, std::string_view fragment) const;
   // Forgets the lines recorded so far.
   void Clear();
+  // Stamps every line recorded from now on with `source` (none: frame 0, time 0).
+  void SetStampSource(StampSource source);
 
  private:
   friend class Log;
@@ -91,6 +105,7 @@ class LogRecorder {
 
   mutable std::mutex m_mutex;
   std::vector<Line> m_lines;
+  StampSource m_stampSource;
 };
 
 // Readable output of a recorded line in test failure messages.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Find.h"
 #include "engine/core/Runtime.h"
 #include "engine/task/Waits.h"
 #include "framework/core/SystemUtility.h"
@@ -196,6 +197,19 @@ void SceneManager::ResetKeptScenes(const SceneConfig& config) {
   }
 }
 
+bool SceneManager::AdoptLoadedScene(const std::string& sceneName) {
+  const engine::SceneHandle scene = GetSceneByName(sceneName);
+  if (!scene || scene->GetState() == engine::Scene::State::Unloading) return false;
+  if (!LiveControllerOf(sceneName)) {
+    for (SceneController* controller : engine::FindObjectsOfType<SceneController>(true)) {
+      if (controller->GetSceneName() != sceneName) continue;
+      RegistSceneController(controller);
+      break;
+    }
+  }
+  return true;
+}
+
 engine::Task SceneManager::ChangeSceneCoroutine(std::shared_ptr<SceneConfig> config,
                                                 std::vector<std::string> addSceneNameList,
                                                 std::vector<std::string> delSceneNameList) {
@@ -221,7 +235,7 @@ engine::Task SceneManager::ChangeSceneCoroutine(std::shared_ptr<SceneConfig> con
   Log::Info("[SceneManager] 新規シーンの追加開始");
   for (const std::string& name : addSceneNameList) {
     Log::Info("[SceneManager] {0} シーン追加", name);
-    AddScene(name);
+    if (!AdoptLoadedScene(name)) AddScene(name);
   }
   for (const std::string& name : addSceneNameList) {
     const engine::SceneHandle scene = GetSceneByName(name);

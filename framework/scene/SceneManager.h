@@ -71,6 +71,10 @@ class SceneManager : public SingletonBehaviour<SceneManager> {
                                     std::vector<std::string> delSceneNameList);
   void TerminateAndUnload(const std::vector<std::string>& delSceneNameList);
   void ResetKeptScenes(const SceneConfig& config);
+  // Takes on a scene of that name that is already loaded or loading (the scene the process was
+  // launched with) instead of loading a second copy; its controller, created before this manager
+  // existed, is registered now. False when no such scene is there.
+  bool AdoptLoadedScene(const std::string& sceneName);
   bool AllExitEffectsEnded() const;
   bool AllEnterEffectsEnded() const;
 

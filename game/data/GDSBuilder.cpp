@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/asset/AssetLoader.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
@@ -19,6 +20,11 @@ GDSBuilder::~GDSBuilder() {
 void GDSBuilder::Initialize() {
   m_LocalPath = fmt::format("GameData/{0}.{1}", FileName(), GetFileExtension());
   m_fullPath = engine::Paths::AssetsDir().string() + "/" + m_LocalPath;
+  // Content override folders come first, as for every other asset, so a designer can try a table
+  // of their own without copying the packaged folder.
+  if (engine::Runtime::HasCurrent()) {
+    if (auto found = engine::Runtime::Current().Assets().ResolvePath(m_LocalPath)) m_fullPath = found->string();
+  }
   m_dirName = std::filesystem::path(m_fullPath).parent_path().string();
   OnInitialize();
   OnResetData();

@@ -4,6 +4,10 @@
 
 namespace {
 
+// Content folders must exist when they are named.
+const std::string kFolderA = SQUADSURGE_SOURCE_DIR "/assets";
+const std::string kFolderB = SQUADSURGE_SOURCE_DIR "/tests/data";
+
 app::Options Parse(std::vector<std::string> args) {
   auto result = app::ParseCommandLine(args);
   EXPECT_TRUE(std::holds_alternative<app::Options>(result))
@@ -13,14 +17,14 @@ app::Options Parse(std::vector<std::string> args) {
 
 TEST(CommandLineTest, ReadsEveryOption) {
   const app::Options o =
-      Parse({"--headless", "--seed", "42", "--fixed-dt=0.02", "--frames", "300", "--content", "a", "--content",
-             "b", "--input", "in.json", "--report", "out.json", "--persistent", "data", "--autoplay", "--stages",
+      Parse({"--headless", "--seed", "42", "--fixed-dt=0.02", "--frames", "300", "--content", kFolderA, "--content",
+             kFolderB, "--input", "in.json", "--report", "out.json", "--persistent", "data", "--autoplay", "--stages",
              "3", "--screenshot", "shot.png", "--at-frame", "10", "--scene", "Demo"});
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.seed, 42u);
   EXPECT_DOUBLE_EQ(*o.fixedDt, 0.02);
   EXPECT_EQ(o.frames, 300u);
-  EXPECT_THAT(o.contentDirs, ::testing::ElementsAre("a", "b"));
+  EXPECT_THAT(o.contentDirs, ::testing::ElementsAre(kFolderA, kFolderB));
   EXPECT_EQ(o.inputFile, "in.json");
   EXPECT_EQ(o.reportFile, "out.json");
   EXPECT_EQ(o.persistentDir, "data");
@@ -42,7 +46,12 @@ TEST(CommandLineTest, BadArgumentsAreClearErrors) {
       {{"--seed", "12x"}, "12x"},
       {{"--fixed-dt", "0"}, "--fixed-dt"},
       {{"--fixed-dt", "nan"}, "--fixed-dt"},
-      {{"--frames", "0"}, "--frames"},
+      {{"--fixed-dt", "1e-7"}, "--fixed-dt needs seconds from 0.001"},
+      {{"--frames", "-1"}, "--frames"},
+      {{"--content", "/nonexistent"}, "--content needs an existing folder, got \"/nonexistent\""},
+      {{"--content", ""}, "--content"},
+      {{"--content", SQUADSURGE_SOURCE_DIR "/README.md"}, "--content needs an existing folder"},
+      {{"--persistent", ""}, "--persistent needs a folder"},
       {{"--until-seconds", "-3"}, "--until-seconds"},
       {{"--frames", "10", "--until-seconds", "2"}, "not both"},
       {{"--stages", "0"}, "--stages"},
@@ -53,6 +62,11 @@ TEST(CommandLineTest, BadArgumentsAreClearErrors) {
     ASSERT_TRUE(std::holds_alternative<app::ParseError>(result)) << c.args[0];
     EXPECT_THAT(std::get<app::ParseError>(result).message, ::testing::HasSubstr(c.mentions));
   }
+}
+
+TEST(CommandLineTest, FrameZeroOnlyStartsUpAndTheSmallestFrameTimeIsAMillisecond) {
+  EXPECT_EQ(Parse({"--frames", "0"}).frames, 0u);
+  EXPECT_DOUBLE_EQ(*Parse({"--fixed-dt", "0.001"}).fixedDt, 0.001);
 }
 
 }  // namespace

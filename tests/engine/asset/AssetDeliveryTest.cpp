@@ -178,5 +178,40 @@ TEST_F(AssetDeliveryTest, AttachedRuntimeDeliversAtTheFirstFrameStartAndOutlives
   runtime.RunFrame(1.0 / 60.0);  // the pump registered by the dead loader does nothing
 }
 
+// A loader that goes while its loads are queued behind other work: the queued load never runs
+// (its decoder and what that reads may be gone), and one already running is waited for.
+TEST(AssetLoaderShutdownTest, DestroyingTheLoaderSettlesItsLoadsOnTheWorkers) {
+  TempFolder packaged;
+  packaged.Write("Blob/queued.bin", "queued");
+  packaged.Write("Blob/running.bin", "running");
+  ThreadPool pool(1);
+  std::promise<void> openGate;
+  std::shared_future<void> gate = openGate.get_future().share();
+  std::atomic<int> decoded{0};
+  std::atomic<bool> decoding{false};
+  std::thread opener;
+  {
+    AssetLoader loader(pool);
+    loader.SetPackagedFolder(packaged.Path());
+    loader.RegisterType<Blob>([&](const std::string& bytes, const std::string&, std::string&) {
+      decoding = true;
+      gate.wait();
+      ++decoded;
+      return std::make_shared<const Blob>(Blob{bytes});
+    });
+    loader.LoadAsync<Blob>("Blob/running.bin");  // the one worker takes it and waits at the gate
+    loader.LoadAsync<Blob>("Blob/queued.bin");   // queued behind it
+    while (!decoding) std::this_thread::yield();
+    opener = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      openGate.set_value();
+    });
+  }  // ~AssetLoader waits here for the running decode, which the opener lets finish
+  opener.join();
+  EXPECT_EQ(decoded, 1) << "the running load ended before the loader went";
+  pool.WaitIdle();
+  EXPECT_EQ(decoded, 1) << "the queued load did not run after the loader went";
+}
+
 }  // namespace
 }  // namespace engine::assettest

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
@@ -199,6 +201,48 @@ TEST_F(SceneManagerTest, SharedLayerStaysLoadedAndIsResetNotRebuilt) {
 TEST_F(SceneManagerTest, ControllersBeforeTheFirstChangeAreUnset) {
   EXPECT_FALSE(Orvane::SceneManager::Instance()->GetActiveSceneControllers().has_value());
   EXPECT_EQ(Orvane::SceneManager::Instance()->SearchActiveParentSceneController(), nullptr);
+}
+
+// A process launched in a layer scene opens it before the resident scene and its manager exist;
+// a change to a configuration naming it takes that scene on, controller and all, rather than
+// loading a second copy whose controller would never be the one found.
+TEST(SceneManagerLaunchTest, AChangeTakesOnTheLayerSceneTheProcessWasLaunchedWith) {
+  testsupport::EventLog log;
+  engine::Runtime runtime;
+  Orvane::SceneConfigList configs = {std::make_shared<Orvane::SceneConfig>("Preload"),
+                                     std::make_shared<Orvane::SceneConfig>("MainGame")};
+  runtime.RegisterScene("GameWorld", [](engine::Scene&) {
+    engine::CreateObject("SceneManager").AddComponent<Orvane::SceneManager>();
+    return true;
+  });
+  for (const char* name : {"Preload", "MainGame"}) {
+    runtime.RegisterScene(name, [&log, name](engine::Scene&) {
+      engine::CreateObject(std::string(name) + "Controller").AddComponent<RecordingController>(log, 1, 1);
+      return true;
+    });
+  }
+  runtime.LoadSceneNow("MainGame");
+  runtime.LoadSceneAsync("GameWorld");
+  runtime.RunFrame(0.02);
+  ASSERT_TRUE(Orvane::SceneManager::Instance());
+  Orvane::SceneManager::Initialize(configs);
+  const auto runChange = [&](const char* key) {
+    ASSERT_TRUE(Orvane::SceneManager::ChangeScene(key));
+    for (int i = 0; i < 200 && Orvane::SceneManager::IsDoingSceneChange(); ++i) runtime.RunFrame(0.02);
+    ASSERT_FALSE(Orvane::SceneManager::IsDoingSceneChange()) << "the change to " << key << " never ended";
+  };
+  runChange("Preload");
+  log.Clear();
+  runChange("MainGame");
+
+  EXPECT_THAT(log.events, ElementsAre("Preload.Out begin", "Preload.Out end", "Preload.OnTerminate",
+                                      "MainGame.OnInitialize", "MainGame.OnBuild", "MainGame.EndBuild",
+                                      "MainGame.OnActive", "MainGame.In begin", "MainGame.In end"))
+      << "no second MainGame.OnAwake: the open scene was taken on";
+  const auto& scenes = runtime.Scenes();
+  EXPECT_EQ(std::count_if(scenes.begin(), scenes.end(), [](const auto& scene) { return scene->Name() == "MainGame"; }), 1);
+  EXPECT_EQ(runtime.ActiveScene()->Name(), "MainGame");
+  EXPECT_TRUE(Orvane::SceneManager::ReloadScene()) << "later changes are accepted";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DataTestSupport.h"
+#include "engine/asset/AssetLoader.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Log.h"
 #include "game/data/GDSStageData.h"
@@ -82,6 +83,19 @@ TEST_F(StageTableTest, BuildKeepsFileOrderAndTheFirstDuplicateWins) {
   EXPECT_THAT(recorder.Lines(), ElementsAre(Line{LogLevel::Info, "[GDSBuilder] stage_data build start"},
                                             Line{LogLevel::Info, "[GDSBuilder] stage_data build done"}))
       << "a search for a missing id logs nothing";
+}
+
+TEST_F(StageTableTest, AContentOverrideFolderIsSearchedBeforeThePackagedTable) {
+  WriteTable(kThreeRows);
+  folder.Write("override/GameData/stage_data.json", R"({"_SerializeList": [{"stageId": 0, "mapId": 4}]})");
+  folder.Write("unrelated/GameData/other.json", "{}");
+  runtime.Assets().AddOverrideFolder(folder.Path() / "override");
+  runtime.Assets().AddOverrideFolder(folder.Path() / "unrelated");  // searched first, holds no table
+  GDSStageData table;
+  EXPECT_EQ(table.FullPath(), (folder.Path() / "override" / "GameData" / "stage_data.json").string());
+  table.Build();
+  ASSERT_TRUE(RunUntilIdle(table));
+  EXPECT_EQ(table.GetDataList(), Rows({{0, 4}}));
 }
 
 TEST_F(StageTableTest, EmptyListGivesAnEmptyTable) {
