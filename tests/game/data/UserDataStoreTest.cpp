@@ -354,10 +354,13 @@ TEST_F(UserDataStoreTest, SettersChangeMemoryOnlyUntilSaved) {
 }
 
 TEST_F(UserDataStoreTest, WorkerSavesKeepUpWithMainThreadChanges) {
-  // The shared thread pool this time: requests land while real saves are writing.
+  // The shared thread pool this time: requests land while real saves are writing. The build
+  // replaces the whole record when it parses, so the changes begin once it has ended.
   GDDUserData store;
   ASSERT_TRUE(datatest::WaitFor([&] { return !store.IsRunning(); }));
   store.Build();
+  ASSERT_TRUE(datatest::WaitFor([&] { return !store.IsRunning(); }));
+  ASSERT_TRUE(store.IsLoadCompleted());
   for (int i = 0; i < 200; ++i) {
     store.SetSoundEnable(i % 2 == 0);
     store.SetCountry("C" + std::to_string(i));
