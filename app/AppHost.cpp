@@ -158,7 +158,7 @@ bool AppHost::BootSteps() {
     return false;
   }
   // The start-up hooks run once the first scene exists and before its objects are created.
-  runtime.LoadSceneNow(first, [] { engine::StartupHooks::RunOnce(); });
+  runtime.LoadSceneNow(first, [] { engine::StartupHooks::Run(); });
   return true;
 }
 

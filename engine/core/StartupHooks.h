@@ -4,15 +4,14 @@
 
 namespace engine {
 
-// Functions that run once per process, after the runtime is up and before the first scene's
-// objects are created (the game's "before the first scene" start-up stage).
+// Functions that run at every app start, after the runtime is up and before the first scene's
+// objects are created (the game's "before the first scene" start-up stage). They are registered
+// once per process; a process normally starts the app once, tests start it many times.
 class StartupHooks {
  public:
   static void Register(std::function<void()> hook);
-  // Runs every registered hook once, in registration order; later calls do nothing.
-  static void RunOnce();
-  // Forgets the hooks and the ran flag (tests).
-  static void ResetForTests();
+  // Runs every registered hook, in registration order; the app calls it once per start.
+  static void Run();
 };
 
 }  // namespace engine

@@ -204,14 +204,18 @@ void TaskScheduler::RunEndCallbacks() {
 }
 
 bool TaskScheduler::IsMet(const WaitEntry& entry) const {
+  // A timed wait counts as over within a microsecond of its end: a duration given in single
+  // precision (0.3f is 0.30000001 s) and a clock summed from frame times are both a hair off, and
+  // without the tolerance a 0.3 s wait at 60 frames a second would last 19 frames, not 18.
+  constexpr double kTimeTolerance = 1e-6;
   if (m_clock.frame <= entry.frame) return false;
   switch (entry.kind) {
     case WaitKind::NextFrame:
       return true;
     case WaitKind::ScaledTime:
-      return m_clock.time >= entry.until;
+      return m_clock.time + kTimeTolerance >= entry.until;
     case WaitKind::UnscaledTime:
-      return m_clock.unscaledTime >= entry.until;
+      return m_clock.unscaledTime + kTimeTolerance >= entry.until;
     case WaitKind::Condition:
       return (*entry.condition)() == entry.resumeWhen;
     case WaitKind::TaskEnd:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/core/Objects.h"
 #include "engine/core/SceneObject.h"
@@ -16,6 +18,7 @@ class DebugWindowManager : public SingletonBehaviour<DebugWindowManager> {
     engine::Destroy(Owner());
   }
 
+  std::string _DebugWinSkin;  // asset key of the debug windows' GUI skin (unused: nothing is drawn)
   engine::Vec2 _WindowPos{0.0f};
   engine::Vec2 _BaseScreenSize{1080.0f, 1920.0f};
 };

@@ -38,23 +38,18 @@ void PraiseWordManager::ModifyAnimationConfig(float fadeInTime, float fadeOutTim
 }
 
 void PraiseWordManager::ShowOnce(PraiseWord praiseWord, engine::Vec3 screenPoint, float animationTime, float popupY) {
-  if (existsDisplayedWord) return;
-  Show(praiseWord, screenPoint, animationTime, popupY);
-  existsDisplayedWord = true;
+  ShowOnce(praiseWord, screenPoint, engine::Vec3(1.0f), engine::Vec3(0.0f), animationTime, popupY);
 }
 
 void PraiseWordManager::ShowOnce(PraiseWord praiseWord, engine::Vec3 screenPoint, engine::Vec3 scale,
                                  float animationTime, float popupY) {
-  if (existsDisplayedWord) return;
-  Show(praiseWord, screenPoint, scale, animationTime, popupY);
-  existsDisplayedWord = true;
+  ShowOnce(praiseWord, screenPoint, scale, engine::Vec3(0.0f), animationTime, popupY);
 }
 
 void PraiseWordManager::ShowOnce(PraiseWord praiseWord, engine::Vec3 screenPoint, engine::Vec3 scale,
                                  engine::Vec3 rotation, float animationTime, float popupY) {
   if (existsDisplayedWord) return;
-  Show(praiseWord, screenPoint, scale, rotation, animationTime, popupY);
-  existsDisplayedWord = true;
+  ShowWord(praiseWord, screenPoint, scale, rotation, animationTime, popupY, /*blocksShowOnce=*/true);
 }
 
 void PraiseWordManager::Show(PraiseWord praiseWord, engine::Vec3 screenPoint, float animationTime, float popupY) {
@@ -68,8 +63,17 @@ void PraiseWordManager::Show(PraiseWord praiseWord, engine::Vec3 screenPoint, en
 
 void PraiseWordManager::Show(PraiseWord praiseWord, engine::Vec3 screenPoint, engine::Vec3 scale,
                              engine::Vec3 rotation, float animationTime, float popupY) {
+  ShowWord(praiseWord, screenPoint, scale, rotation, animationTime, popupY, /*blocksShowOnce=*/false);
+}
+
+void PraiseWordManager::ShowWord(PraiseWord praiseWord, engine::Vec3 screenPoint, engine::Vec3 scale,
+                                 engine::Vec3 rotation, float animationTime, float popupY, bool blocksShowOnce) {
   engine::Image* image = CreateImageObject(praiseWord, screenPoint, scale, rotation);
+  // Only a word really on screen blocks ShowOnce: a picture that could not be made (no template,
+  // canvas or sprite) must not block every later word.
   if (!image) return;
+  // Set before the animation starts, so that an animation ending at once clears it again.
+  if (blocksShowOnce) existsDisplayedWord = true;
   StartTask(AsyncHide(engine::Ref<engine::Image>(image), animationTime, image->GetTransform().Position(), popupY));
 }
 

@@ -63,6 +63,10 @@ class PraiseWordManager : public SingletonBehaviour<PraiseWordManager>, public I
   static constexpr float DEFAULT_FADE_IN_TIME = 0.1f;
   static constexpr float DEFAULT_FADE_OUT_TIME = 0.3f;
 
+  // Show's body; with `blocksShowOnce`, a word that is created blocks ShowOnce until a word's
+  // animation ends.
+  void ShowWord(PraiseWord praiseWord, engine::Vec3 screenPoint, engine::Vec3 scale, engine::Vec3 rotation,
+                float animationTime, float popupY, bool blocksShowOnce);
   // Builds `dict` from `sprites`, one entry per PraiseWord value.
   void RegisterAsDictionary();
   // The animation of one word, from its fade-in to its destruction.

@@ -18,6 +18,8 @@ class UserDataInfo {
 
   // Sets every field to its reset default.
   void Clear() { *this = UserDataInfo{}; }
+  // A record with every field at 0, false or the empty string: what a file without any key holds.
+  static UserDataInfo Empty() { return UserDataInfo{0, false, false, false, false, {}}; }
 
   bool operator==(const UserDataInfo&) const = default;
 };

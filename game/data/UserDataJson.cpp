@@ -6,9 +6,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string WrongType(const char* key, const Json& value, const char* wanted) {
+// A value of the wrong type counts as absent: the field keeps its empty value, named in the line.
+std::string WrongType(const char* key, const Json& value, const char* wanted, const char* readAs) {
   return std::string("\"") + key + "\" is " + Orvane::JsonText::Describe(value) + ", not " + wanted +
-         "; the reset default is used";
+         "; read as " + readAs;
 }
 
 void ReadBool(const Json& object, const char* key, bool& field, std::vector<std::string>& problems) {
@@ -17,7 +18,7 @@ void ReadBool(const Json& object, const char* key, bool& field, std::vector<std:
   if (found->is_boolean()) {
     field = found->get<bool>();
   } else {
-    problems.push_back(WrongType(key, *found, "a boolean"));
+    problems.push_back(WrongType(key, *found, "a boolean", "false"));
   }
 }
 
@@ -28,9 +29,8 @@ void ReadInt(const Json& object, const char* key, std::int32_t& field, std::vect
     field = *value;
   } else {
     problems.push_back(found->is_number_integer()
-                           ? std::string("\"") + key +
-                                 "\" is outside the 32-bit range; the reset default is used"
-                           : WrongType(key, *found, "an integer"));
+                           ? std::string("\"") + key + "\" is outside the 32-bit range; read as 0"
+                           : WrongType(key, *found, "an integer", "0"));
   }
 }
 
@@ -40,16 +40,16 @@ void ReadString(const Json& object, const char* key, std::string& field, std::ve
   if (found->is_string()) {
     field = found->get<std::string>();
   } else {
-    problems.push_back(WrongType(key, *found, "a string"));
+    problems.push_back(WrongType(key, *found, "a string", "\"\""));
   }
 }
 
 }  // namespace
 
 UserDataInfo UserDataJson::FromJson(const Json& object, std::vector<std::string>& problems) {
-  // Starting from the defaults means a file written before a key existed reads that key as its
-  // default (vibration on), not as zero or false.
-  UserDataInfo record;
+  // The file alone decides: a key it lacks reads as 0, false or "", never as a reset default, so
+  // a file without "isTrackingEnable" keeps data usage off rather than switching it on.
+  UserDataInfo record = UserDataInfo::Empty();
   if (!object.is_object()) return record;
   ReadInt(object, "consentPrivacyPolicyVersion", record.consentPrivacyPolicyVersion, problems);
   ReadBool(object, "isTrackingEnable", record.isTrackingEnable, problems);

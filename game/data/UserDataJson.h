@@ -12,8 +12,9 @@
 // order. Pure functions of the text (no files, no logging), so they can be fuzzed on their own.
 class UserDataJson {
  public:
-  // The record in a JSON object. A missing key keeps its reset default and unknown keys are
-  // ignored; a wrongly typed value keeps the default too, with a line in `problems` naming the key.
+  // The record in a JSON object. A missing key leaves its field at 0, false or the empty string
+  // (not the reset default) and unknown keys are ignored; a wrongly typed value counts as missing,
+  // with a line in `problems` naming the key.
   static UserDataInfo FromJson(const nlohmann::ordered_json& object, std::vector<std::string>& problems);
   // The record as a JSON object, keys in declaration order.
   static nlohmann::ordered_json ToJson(const UserDataInfo& record);

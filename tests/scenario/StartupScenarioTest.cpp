@@ -94,29 +94,35 @@ class StartupScenarioTest : public ::testing::Test {
 };
 
 TEST_F(StartupScenarioTest, FirstStartGoesThroughTheWholeSequenceToPreload) {
-  engine::LogRecorder recorder;
-  app::AppHost host(options, app::AppHost::Mode::Headless);
-  ASSERT_TRUE(host.Boot());
-  RunUntilSettled(host);
+  // The same sequence whether or not the process has started the app before.
+  for (const char* start : {"one app start", "the next app start in the same process"}) {
+    SCOPED_TRACE(start);
+    std::filesystem::remove_all(dataDir);
+    GameDataUtility::ReleaseInstances();  // what a new process starts without
+    engine::LogRecorder recorder;
+    app::AppHost host(options, app::AppHost::Mode::Headless);
+    ASSERT_TRUE(host.Boot());
+    RunUntilSettled(host);
 
-  EXPECT_THAT(Infos(recorder, "[GameWorld]"),
-              ElementsAre("[GameWorld] FastSetup", "[GameWorld] Setup begin",
-                          "[GameWorld] MainGame シーンで初回起動します", "[GameWorld] Initialize Random Seed : 42",
-                          "[GameWorld] Setup end"));
-  EXPECT_THAT(Infos(recorder, "[SceneManager]"),
-              ElementsAre("[SceneManager] Preload シーンへ切り替えます", "[SceneManager] 新規シーンの追加開始",
-                          "[SceneManager] Preload シーン追加", "[SceneManager] 新規シーンの追加終了",
-                          "[SceneManager] シーン初期化(OnInitialize)",
-                          "[SceneManager] 未初期化シーンの初期化開始(OnInitialize)",
-                          "[SceneManager] 未構築シーンの構築開始(OnBuild)", "[SceneManager] シーンのアクティブ化開始",
-                          "[SceneManager] NextシーンのIN演出開始", "[SceneManager] NextシーンのIN演出終了",
-                          "[SceneManager] シーン切り替え done"));
-  EXPECT_TRUE(recorder.Contains(engine::LogLevel::Warning, "[GDDBuilder] 別の処理が実行中にBuildが実行されました"))
-      << "a first start writes the defaults while the build is asked for";
-  EXPECT_TRUE(std::filesystem::exists(dataDir / "Save" / "user_data.json"));
-  EXPECT_EQ(GameDataUtility::GetTempGameData().firstSceneName, "MainGame");
-  EXPECT_EQ(host.Runtime().ActiveScene()->Name(), "Preload");
-  EXPECT_NEAR(SceneUtility::GetFadeImage()->color.a, 0.0f, 1e-6f) << "the fade-in cleared the screen";
+    EXPECT_THAT(Infos(recorder, "[GameWorld]"),
+                ElementsAre("[GameWorld] FastSetup", "[GameWorld] Setup begin",
+                            "[GameWorld] MainGame シーンで初回起動します", "[GameWorld] Initialize Random Seed : 42",
+                            "[GameWorld] Setup end"));
+    EXPECT_THAT(Infos(recorder, "[SceneManager]"),
+                ElementsAre("[SceneManager] Preload シーンへ切り替えます", "[SceneManager] 新規シーンの追加開始",
+                            "[SceneManager] Preload シーン追加", "[SceneManager] 新規シーンの追加終了",
+                            "[SceneManager] シーン初期化(OnInitialize)",
+                            "[SceneManager] 未初期化シーンの初期化開始(OnInitialize)",
+                            "[SceneManager] 未構築シーンの構築開始(OnBuild)", "[SceneManager] シーンのアクティブ化開始",
+                            "[SceneManager] NextシーンのIN演出開始", "[SceneManager] NextシーンのIN演出終了",
+                            "[SceneManager] シーン切り替え done"));
+    EXPECT_TRUE(recorder.Contains(engine::LogLevel::Warning, "[GDDBuilder] 別の処理が実行中にBuildが実行されました"))
+        << "a first start writes the defaults while the build is asked for";
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "Save" / "user_data.json"));
+    EXPECT_EQ(GameDataUtility::GetTempGameData().firstSceneName, "MainGame");
+    EXPECT_EQ(host.Runtime().ActiveScene()->Name(), "Preload");
+    EXPECT_NEAR(SceneUtility::GetFadeImage()->color.a, 0.0f, 1e-6f) << "the fade-in cleared the screen";
+  }
 }
 
 TEST_F(StartupScenarioTest, ChangeThenReloadTakesControllersThroughTheirLifecycle) {

@@ -90,6 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
         TimeCase{"ZeroSecondsWaitsOneFrame", [] { return engine::WaitSeconds(0); }, 0.25, 0.25, 1},
         TimeCase{"ReachedExactly", [] { return engine::WaitSeconds(0.5); }, 0.25, 0.25, 2},
         TimeCase{"RoundsUpToAFrame", [] { return engine::WaitSeconds(0.6); }, 0.25, 0.25, 3},
+        // 0.3f is 0.30000001 s and three frames of 0.1 s sum to 0.30000000000000004: still three.
+        TimeCase{"SinglePrecisionDurationTakesNoExtraFrame", [] { return engine::WaitSeconds(0.3f); }, 0.1, 0.1, 3},
+        TimeCase{"SinglePrecisionRealtimeTakesNoExtraFrame", [] { return engine::WaitSecondsRealtime(0.3f); }, 0.1,
+                 0.1, 3},
+        TimeCase{"TenMicrosecondsShortIsNotTheEnd", [] { return engine::WaitSeconds(0.50001); }, 0.25, 0.25, 3},
         TimeCase{"ShorterThanAFrame", [] { return engine::WaitSeconds(0.1); }, 0.5, 0.5, 1},
         TimeCase{"NegativeIsNextFrame", [] { return engine::WaitSeconds(-2); }, 0.25, 0.25, 1},
         TimeCase{"NaNIsNextFrame", [] { return engine::WaitSeconds(kNaN); }, 0.25, 0.25, 1},

@@ -5,6 +5,10 @@
 #include "engine/core/Runtime.h"
 #include "framework/debug/DebugOnlyObject.h"
 #include "framework/debug/DebugWindowManager.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneAssets.h"
+#include "framework/FrameworkComponents.h"
+#include "support/SceneText.h"
 
 namespace {
 
@@ -52,6 +56,25 @@ TEST_F(DebugOnlyTest, NoDebugWindowManagerRemainsAfterItsSceneLoads) {
   EXPECT_TRUE(runtime.GetSceneByName("Debug")->IsLoaded());
   EXPECT_EQ(engine::FindObjectOfType<Orvane::DebugWindowManager>(true), nullptr);
   EXPECT_EQ(engine::FindObject("DebugWindowManager"), nullptr);
+}
+
+TEST_F(DebugOnlyTest, SceneDataMayCarryEveryDebugComponentWithItsFields) {
+  engine::ComponentRegistry registry;
+  Orvane::RegisterFrameworkComponents(registry);
+  engine::SceneAssets::SetRegistry(registry);
+  struct ResetAssets {
+    ~ResetAssets() { engine::SceneAssets::Reset(); }
+  } resetAssets;  // the registry goes before later tests read scene data
+  // Fails on any logged error (an unknown component type or field).
+  testsupport::BuildObjects(R"(
+      {"name": "Window", "components": [{"type": "DebugWindow"}]},
+      {"name": "Ads", "components": [{"type": "AdsDebugWindow"}]},
+      {"name": "DebugWindowManager", "components": [{"type": "DebugWindowManager", "fields": {
+          "_DebugWinSkin": "UI/DebugSkin", "_WindowPos": [10, 20], "_BaseScreenSize": [1080, 1920]}}]})",
+                            "Debug.scene");
+  for (const char* name : {"Window", "Ads", "DebugWindowManager"}) {
+    EXPECT_EQ(engine::FindObject(name), nullptr) << name;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Objects.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -194,6 +195,44 @@ TEST_F(PraiseWordManagerTest, AShortPictureListIsReportedAndItsMissingWordsAreNo
   EXPECT_TRUE(Words().empty());
   manager.Show(PraiseWord::GREAT, engine::Vec3(100, 100, 0), 1.0f, 10.0f);
   EXPECT_EQ(Words().size(), 1u);
+}
+
+TEST_F(PraiseWordManagerTest, AShowOnceThatShowsNothingDoesNotBlockTheNextWord) {
+  struct Case {
+    const char* name;
+    bool withCanvas;
+    bool withTemplate;
+    PraiseWord word;  // the list below has pictures for GOOD and GREAT only
+  };
+  const Case cases[] = {
+      {"no picture for the word", true, true, PraiseWord::AMAZING},
+      {"no template", true, false, PraiseWord::GOOD},
+      {"no canvas", false, true, PraiseWord::GOOD},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogRecorder recorder;
+    PraiseWordManager& manager = MakeManager({"UI/good.png", "UI/great.png"});
+    manager.SetUp(c.withCanvas ? canvas->GetComponent<engine::Canvas>() : nullptr,
+                  c.withTemplate ? templateImage : nullptr, {"UI/good.png", "UI/great.png"});
+    manager.ShowOnce(c.word, engine::Vec3(100, 100, 0), 0.0625f, 10.0f);
+    EXPECT_TRUE(Words().empty());
+    EXPECT_FALSE(manager.ExistsDisplayedWord());
+    EXPECT_EQ(recorder.Texts(engine::LogLevel::Error).size(), 2u) << "the short list and the failed word";
+
+    manager.SetUp(canvas->GetComponent<engine::Canvas>(), templateImage, {"UI/good.png", "UI/great.png"});
+    manager.ShowOnce(PraiseWord::GREAT, engine::Vec3(100, 100, 0), 0.0625f, 10.0f);
+    EXPECT_EQ(Words().size(), 1u) << "the next word is shown";
+    AlphaPerFrame();
+    engine::Destroy(manager.Owner());
+    Frame(kStep);
+  }
+
+  // An animation that ends as it starts leaves nothing on screen, and nothing blocked.
+  PraiseWordManager& manager = MakeManager();
+  manager.ModifyAnimationConfig(0.0f, 0.0f);
+  manager.ShowOnce(PraiseWord::GREAT, engine::Vec3(100, 100, 0), 0.0f, 10.0f);
+  EXPECT_FALSE(manager.ExistsDisplayedWord());
 }
 
 TEST_F(PraiseWordManagerTest, AWordDestroyedElsewhereStillClearsTheShowOnceFlag) {

@@ -3,7 +3,10 @@
 // names, tags, wiring and layout the gameplay code relies on.
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "ContentFixture.h"
@@ -21,6 +24,7 @@
 #include "framework/decor/StartEventTrigger.h"
 #include "framework/effect/EffectManager.h"
 #include "game/core/SerializeGameDef.h"
+#include "game/data/StageTableJson.h"
 #include "game/effects/PowerText.h"
 #include "game/effects/PowerTextFor3d.h"
 #include "game/gameplay/Bullet.h"
@@ -38,6 +42,7 @@
 #include "game/gameplay/StartTapSwipeGuide.h"
 #include "game/gameplay/TouchAction.h"
 #include "game/maingame/MainGameSceneController.h"
+#include "game/maingame/StageManager.h"
 #include "game/ui/SettingWindow.h"
 
 using contenttest::AuthoredFields;
@@ -97,6 +102,23 @@ TEST_F(ContentTest, EveryTemplateBuildsAndStartsWithoutAMistake) {
     for (int frame = 0; frame < 3; ++frame) runtime.RunFrame(1.0 / 60.0);
     EXPECT_THAT(Mistakes(), IsEmpty());
   }
+}
+
+TEST_F(ContentTest, EveryRowOfTheStageTableNamesAShippedMap) {
+  std::ifstream in(contenttest::AssetsFolder() / "GameData/stage_data.json", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  const std::optional<std::vector<StageDataInfo>> rows = StageTableJson::Read(text.str(), error);
+  ASSERT_TRUE(rows) << error;
+  ASSERT_FALSE(rows->empty());
+  for (const StageDataInfo& row : *rows) {
+    const std::string key = fmt::format(fmt::runtime(StageManager::MapPrefabAddress), row.mapId);
+    SCOPED_TRACE("stage " + std::to_string(row.stageId) + ": " + key);
+    engine::AssetRequest<engine::Prefab> map = runtime.Assets().LoadNow<engine::Prefab>(key);
+    EXPECT_TRUE(map.Result()) << map.Error();
+  }
+  EXPECT_THAT(Mistakes(), IsEmpty());
 }
 
 TEST_F(ContentTest, ResidentSceneRegistersTheConfettiEffect) {

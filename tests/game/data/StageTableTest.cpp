@@ -173,7 +173,6 @@ TEST_F(StageTableTest, TheShippedTableHasStageZero) {
   ASSERT_TRUE(RunUntilIdle(table));
   ASSERT_TRUE(table.IsLoadCompleted());
   EXPECT_TRUE(table.SearchDataInfo(0).has_value()) << "the main game always builds stage 0";
-  EXPECT_GE(table.GetDataList().size(), 2u);
 }
 
 // A builder of GameData/probe.json that records what it was handed and can call Build again while

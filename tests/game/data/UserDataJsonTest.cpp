@@ -43,21 +43,34 @@ TEST(UserDataJsonTest, WrittenRecordsReadBackEqual) {
   EXPECT_THAT(problems, IsEmpty());
 }
 
-TEST(UserDataJsonTest, MissingKeysKeepTheirDefaultsAndUnknownKeysAreIgnored) {
+TEST(UserDataJsonTest, MissingKeysReadAsZeroFalseOrEmptyAndUnknownKeysAreIgnored) {
   struct Case {
     const char* text;
     UserDataInfo expected;
   };
-  UserDataInfo soundOff;
-  soundOff.isSoundEnable = false;
-  UserDataInfo consented;
+  const UserDataInfo empty = UserDataInfo::Empty();
+  EXPECT_EQ(empty, (UserDataInfo{0, false, false, false, false, ""}));
+  UserDataInfo soundOnly = empty;
+  soundOnly.isSoundEnable = true;
+  UserDataInfo consented = empty;
   consented.consentPrivacyPolicyVersion = 2;
   consented.country = "US";
+  UserDataInfo noTrackingKey = UserDataInfo{};
+  noTrackingKey.isTrackingEnable = false;
+  UserDataInfo noVibrationKey = UserDataInfo{};
+  noVibrationKey.isVibrationEnable = false;
   const Case cases[] = {
-      {"{}", UserDataInfo{}},
-      {R"({"isSoundEnable": false})", soundOff},
-      {R"({"consentPrivacyPolicyVersion": 2, "country": "US", "futureKey": [1, 2], "isVibration": false})",
+      {"{}", empty},
+      {R"({"isSoundEnable": true})", soundOnly},
+      {R"({"consentPrivacyPolicyVersion": 2, "country": "US", "futureKey": [1, 2], "isVibration": true})",
        consented},
+      // Data usage stays off unless the file says it is allowed.
+      {R"({"consentPrivacyPolicyVersion": -1, "isDoNotSellMyInformation": false, "isSoundEnable": true,
+           "isVibrationEnable": true, "country": ""})",
+       noTrackingKey},
+      {R"({"consentPrivacyPolicyVersion": -1, "isTrackingEnable": true, "isDoNotSellMyInformation": false,
+           "isSoundEnable": true, "country": ""})",
+       noVibrationKey},
   };
   for (const Case& c : cases) {
     std::vector<std::string> problems;
@@ -67,29 +80,29 @@ TEST(UserDataJsonTest, MissingKeysKeepTheirDefaultsAndUnknownKeysAreIgnored) {
   }
 }
 
-TEST(UserDataJsonTest, WronglyTypedValuesKeepTheirDefaultsAndAreNamed) {
+TEST(UserDataJsonTest, WronglyTypedValuesCountAsMissingAndAreNamed) {
   std::vector<std::string> problems;
   std::string error;
   const auto record = UserDataJson::Read(
-      R"({"consentPrivacyPolicyVersion": "2", "isTrackingEnable": 0, "isDoNotSellMyInformation": true,
-          "isSoundEnable": null, "isVibrationEnable": false, "country": 81})",
+      R"({"consentPrivacyPolicyVersion": "2", "isTrackingEnable": 1, "isDoNotSellMyInformation": true,
+          "isSoundEnable": null, "isVibrationEnable": true, "country": 81})",
       problems, error);
   ASSERT_TRUE(record) << error;
-  UserDataInfo expected;
+  UserDataInfo expected = UserDataInfo::Empty();
   expected.isDoNotSellMyInformation = true;
-  expected.isVibrationEnable = false;
+  expected.isVibrationEnable = true;
   EXPECT_EQ(*record, expected) << "well typed values are still read";
-  EXPECT_THAT(
-      problems,
-      ElementsAre("\"consentPrivacyPolicyVersion\" is a string, not an integer; the reset default is used",
-                  "\"isTrackingEnable\" is an integer, not a boolean; the reset default is used",
-                  "\"isSoundEnable\" is null, not a boolean; the reset default is used",
-                  "\"country\" is an integer, not a string; the reset default is used"));
+  EXPECT_THAT(problems,
+              ElementsAre("\"consentPrivacyPolicyVersion\" is a string, not an integer; read as 0",
+                          "\"isTrackingEnable\" is an integer, not a boolean; read as false",
+                          "\"isSoundEnable\" is null, not a boolean; read as false",
+                          "\"country\" is an integer, not a string; read as \"\""));
 
   problems.clear();
-  ASSERT_TRUE(UserDataJson::Read(R"({"consentPrivacyPolicyVersion": 3000000000})", problems, error));
-  EXPECT_THAT(problems, ElementsAre("\"consentPrivacyPolicyVersion\" is outside the 32-bit range; the reset "
-                                    "default is used"));
+  const auto outOfRange = UserDataJson::Read(R"({"consentPrivacyPolicyVersion": 3000000000})", problems, error);
+  ASSERT_TRUE(outOfRange);
+  EXPECT_EQ(outOfRange->consentPrivacyPolicyVersion, 0);
+  EXPECT_THAT(problems, ElementsAre("\"consentPrivacyPolicyVersion\" is outside the 32-bit range; read as 0"));
 }
 
 TEST(UserDataJsonTest, TextThatIsNotAnObjectIsRefused) {

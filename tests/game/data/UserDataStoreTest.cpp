@@ -97,16 +97,18 @@ TEST_F(UserDataStoreTest, ExistingFilesAreReadIntoTheRecord) {
     const char* text;
     UserDataInfo expected;
   };
-  UserDataInfo soundOff;
-  soundOff.isSoundEnable = false;
+  // A key the file lacks reads as 0, false or "", not as its reset default.
+  const UserDataInfo soundOff = UserDataInfo::Empty();
+  UserDataInfo vibrationOff;
+  vibrationOff.isVibrationEnable = false;
   UserDataInfo everything;
   everything = {3, false, true, false, false, "JP"};
   const Case cases[] = {
-      {"sound off", R"({"isSoundEnable": false})", soundOff},
-      {"no vibration key: vibration stays on",
+      {"sound off, nothing else", R"({"isSoundEnable": false})", soundOff},
+      {"no vibration key: vibration off",
        R"({"consentPrivacyPolicyVersion": -1, "isTrackingEnable": true, "isDoNotSellMyInformation": false,
            "isSoundEnable": true, "country": ""})",
-       UserDataInfo{}},
+       vibrationOff},
       {"every key, one unknown",
        R"({"consentPrivacyPolicyVersion": 3, "isTrackingEnable": false, "isDoNotSellMyInformation": true,
            "isSoundEnable": false, "isVibrationEnable": false, "country": "JP", "extra": {}})",
@@ -132,22 +134,20 @@ TEST_F(UserDataStoreTest, ExistingFilesAreReadIntoTheRecord) {
   }
 }
 
-TEST_F(UserDataStoreTest, WronglyTypedValuesAreLoggedAndTakeTheirDefaults) {
-  WriteFile(R"({"isSoundEnable": "no", "isVibrationEnable": false})");
+TEST_F(UserDataStoreTest, WronglyTypedValuesAreLoggedAndCountAsMissing) {
+  WriteFile(R"({"isSoundEnable": "yes", "isVibrationEnable": true})");
   GDDUserData store(runner.Runner());
   LogRecorder recorder;
   store.Build();
   runner.RunAll();
-  UserDataInfo expected;
-  expected.isVibrationEnable = false;
+  UserDataInfo expected = UserDataInfo::Empty();
+  expected.isVibrationEnable = true;
   EXPECT_EQ(store.GetUserDataInfo(), expected);
-  EXPECT_THAT(
-      recorder.Lines(),
-      ElementsAre(kBuildStart,
-                  Line{LogLevel::Error, "[GDDUserData] " + FilePath().string() +
-                                            ": \"isSoundEnable\" is a string, not a boolean; the reset "
-                                            "default is used"},
-                  kBuildDone));
+  EXPECT_THAT(recorder.Lines(),
+              ElementsAre(kBuildStart,
+                          Line{LogLevel::Error, "[GDDUserData] " + FilePath().string() +
+                                                    ": \"isSoundEnable\" is a string, not a boolean; read as false"},
+                          kBuildDone));
 }
 
 TEST_F(UserDataStoreTest, UnreadableFileIsKeptAsideAndTheDefaultsWritten) {
@@ -262,8 +262,7 @@ TEST_F(UserDataStoreTest, SaveRequestedDuringABuildRewritesTheLoadedRecordAfterI
   store.Save();
   runner.RunAll();
   EXPECT_FALSE(store.IsRunning());
-  UserDataInfo loaded;
-  loaded.isSoundEnable = false;
+  const UserDataInfo loaded = UserDataInfo::Empty();  // the file holds sound off and nothing else
   EXPECT_EQ(store.GetUserDataInfo(), loaded);
   EXPECT_EQ(FileText(), UserDataJson::Write(loaded)) << "file and memory agree, all six keys written";
   EXPECT_THAT(recorder.Lines(), ElementsAre(kSaveRefused, kBuildStart, kBuildDone, kSaveStart, kSaveDone));
@@ -355,10 +354,13 @@ TEST_F(UserDataStoreTest, SettersChangeMemoryOnlyUntilSaved) {
 }
 
 TEST_F(UserDataStoreTest, WorkerSavesKeepUpWithMainThreadChanges) {
-  // The shared thread pool this time: requests land while real saves are writing.
+  // The shared thread pool this time: requests land while real saves are writing. The build
+  // replaces the whole record when it parses, so the changes begin once it has ended.
   GDDUserData store;
   ASSERT_TRUE(datatest::WaitFor([&] { return !store.IsRunning(); }));
   store.Build();
+  ASSERT_TRUE(datatest::WaitFor([&] { return !store.IsRunning(); }));
+  ASSERT_TRUE(store.IsLoadCompleted());
   for (int i = 0; i < 200; ++i) {
     store.SetSoundEnable(i % 2 == 0);
     store.SetCountry("C" + std::to_string(i));

@@ -110,20 +110,34 @@ TEST_F(PreloadSceneControllerTest, TheCaptionCyclesThroughZeroToThreeDotsEveryIn
   ASSERT_TRUE(
       RunUntil([] { return engine::UiAutomation::FindByPath(kCanvas + "NowLoadingText") != nullptr; }));
   const auto& caption = At<engine::RichText>(kCanvas + "NowLoadingText");
-  std::vector<std::pair<double, std::string>> changes{{runtime.Clock().time, caption.text}};
-  while (runtime.Clock().time < 3.0) {
-    Frame();
-    if (caption.text != changes.back().second) changes.emplace_back(runtime.Clock().time, caption.text);
-  }
-  ASSERT_GE(changes.size(), 9u);
   const std::vector<std::string> cycle = {"Now Loading", "Now Loading.", "Now Loading..", "Now Loading..."};
-  for (std::size_t i = 0; i < changes.size(); ++i) {
-    EXPECT_EQ(changes[i].second, cycle[i % 4]) << "change " << i;
-    if (i == 0) continue;
-    const double interval = changes[i].first - changes[i - 1].first;
-    EXPECT_GE(interval, PreloadSceneController::LoadingTextAnimeDotInterval - 1e-6) << "change " << i;
-    EXPECT_LE(interval, PreloadSceneController::LoadingTextAnimeDotInterval + kFrame + 1e-6)
-        << "change " << i;
+  // Each step lasts 0.3 s to the frame, a cycle 1.2 s, at the common frame rates.
+  struct Rate {
+    int hertz;
+    int framesPerStep;
+  };
+  for (const Rate rate : {Rate{60, 18}, Rate{50, 15}, Rate{40, 12}}) {
+    SCOPED_TRACE(std::to_string(rate.hertz) + " Hz");
+    const double frameTime = 1.0 / rate.hertz;
+    // From the first change at this rate on, every wait began at it.
+    std::string shown = caption.text;
+    for (int i = 0; i < 4 * rate.framesPerStep && caption.text == shown; ++i) Frame(frameTime);
+    ASSERT_NE(caption.text, shown);
+    std::size_t step = std::find(cycle.begin(), cycle.end(), caption.text) - cycle.begin();
+    ASSERT_LT(step, cycle.size()) << caption.text;
+    const double cycleStart = runtime.Clock().time;
+    for (int change = 1; change <= 8; ++change) {
+      shown = caption.text;
+      int frames = 0;
+      while (caption.text == shown && frames <= 2 * rate.framesPerStep) {
+        Frame(frameTime);
+        ++frames;
+      }
+      step = (step + 1) % cycle.size();
+      EXPECT_EQ(caption.text, cycle[step]) << "change " << change;
+      EXPECT_EQ(frames, rate.framesPerStep) << "change " << change;
+      if (change == 4) EXPECT_NEAR(runtime.Clock().time - cycleStart, 1.2, 1e-9);
+    }
   }
 }
 
