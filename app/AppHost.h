@@ -38,6 +38,9 @@ class AppHost {
 
   // Sets everything up and opens the first scene; false (after logging why) when it cannot.
   bool Boot();
+  // Headless and screenshot runs: file jobs, service delays and the services' clock follow the
+  // frames' time, so the same options give the same frames, log and game on any machine.
+  bool IsReproducible() const;
   // Runs one frame of `dt` seconds.
   void Frame(double dt);
   // True once the options' frame or time limit is reached, or the bot of --autoplay has played
