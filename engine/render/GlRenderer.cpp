@@ -106,6 +106,7 @@ void GlRenderer::Render() {
 void GlRenderer::State::DrawScene(RenderQueue& queue, const Vec2& size) {
   const FrameView frame = FrameView::Of(*queue.camera, size);
   const SceneLighting lighting = SceneLighting::From(settings, queue.light);
+  queue.SortOpaque(frame.eye);
   queue.SortTransparent(frame.eye);
   stats.meshDraws += meshPass->Draw(queue.opaque, false, frame, lighting, meshes, textures);
   spritePass->DrawBlobShadows(queue.shadowCasters, frame, settings, textures);
