@@ -74,6 +74,8 @@ void main() {
 }
 )";
 
+// Sprites (world texts, particles, blob shadows, the overlay) are small quads: their fog is
+// worked out per vertex, leaving one texture fetch per pixel.
 const char* const kSpriteVertex = R"(#version 330 core
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -81,39 +83,39 @@ layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 
 uniform mat4 u_matrix;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_fog;  // start, end, enabled (never for the overlay)
 
-out vec3 v_position;
 out vec2 v_uv;
 out vec4 v_color;
+out float v_visible;  // 1: no fog, 0: all fog
 
 void main() {
-  v_position = a_position;
   v_uv = a_uv;
   v_color = a_color;
+  v_visible = 1.0;
+  if (u_fog.z > 0.5) {
+    float distanceToCamera = length(a_position - u_cameraPosition);
+    v_visible = clamp((u_fog.y - distanceToCamera) / max(u_fog.y - u_fog.x, 0.0001), 0.0, 1.0);
+  }
   gl_Position = u_matrix * vec4(a_position, 1.0);
 }
 )";
 
 const char* const kSpriteFragment = R"(#version 330 core
 precision highp float;
-in vec3 v_position;
 in vec2 v_uv;
 in vec4 v_color;
+in float v_visible;
 
 uniform sampler2D u_texture;
-uniform vec3 u_cameraPosition;
 uniform vec4 u_fogColor;
-uniform vec3 u_fog;  // start, end, enabled (never for the overlay)
 
 layout(location = 0) out vec4 fragColor;
 
 void main() {
   vec4 color = v_color * texture(u_texture, v_uv);
-  if (u_fog.z > 0.5) {
-    float distanceToCamera = length(v_position - u_cameraPosition);
-    float visible = clamp((u_fog.y - distanceToCamera) / max(u_fog.y - u_fog.x, 0.0001), 0.0, 1.0);
-    color.rgb = mix(u_fogColor.rgb, color.rgb, visible);
-  }
+  color.rgb = mix(u_fogColor.rgb, color.rgb, v_visible);
   fragColor = color;
 }
 )";
