@@ -17,6 +17,17 @@ engine::ServiceSettings InstantSettings() {
   return settings;
 }
 
+// Starts the ad client and shows an interstitial of "inter-unit".
+void ShowInterstitial(engine::DesktopAdMediation& ads) {
+  ads.SetSdkKey("k");
+  ads.InitializeSdk();
+  ASSERT_TRUE(ads.WaitIdle(5.0));
+  ads.LoadInterstitial("inter-unit");
+  ASSERT_TRUE(ads.WaitIdle(5.0));
+  ads.ShowInterstitial("inter-unit", "", "");
+  ASSERT_TRUE(ads.IsInterstitialShowing());
+}
+
 TEST(DesktopServices, BindsItsClientsWhileItLives) {
   engine::test::TempDir dataDir;
   {
@@ -39,13 +50,8 @@ TEST(DesktopServices, ATouchOnTheCloseControlClosesTheInterstitialAndFramesClose
     engine::DesktopServices services(InstantSettings(), {headless, 5u, dataDir.Path()});
     services.AttachTouchInput(touch);
     engine::DesktopAdMediation& ads = services.Ads();
-    ads.SetSdkKey("k");
-    ads.InitializeSdk();
-    ASSERT_TRUE(ads.WaitIdle(5.0));
-    ads.LoadInterstitial("inter-unit");
-    ASSERT_TRUE(ads.WaitIdle(5.0));
-    ads.ShowInterstitial("inter-unit", "", "");
-    ASSERT_TRUE(ads.IsInterstitialShowing());
+    ShowInterstitial(ads);
+    if (::testing::Test::HasFatalFailure()) return;
 
     engine::DrawList2D list;
     services.OverlaySource()(list);
@@ -80,13 +86,8 @@ TEST(DesktopServices, AShownInterstitialTakesEveryTouch) {
   engine::InterstitialEvents events;
   events.onClicked = [&](const std::string& unit, const engine::AdInfo&) { clicks.Add(unit); };
   ads.AddInterstitialListener(std::move(events));
-  ads.SetSdkKey("k");
-  ads.InitializeSdk();
-  ASSERT_TRUE(ads.WaitIdle(5.0));
-  ads.LoadInterstitial("inter-unit");
-  ASSERT_TRUE(ads.WaitIdle(5.0));
-  ads.ShowInterstitial("inter-unit", "", "");
-  ASSERT_TRUE(ads.IsInterstitialShowing());
+  ShowInterstitial(ads);
+  if (::testing::Test::HasFatalFailure()) return;
 
   const engine::InterstitialLayout layout = engine::InterstitialLayout::For({720.0f, 1280.0f});
   const engine::Vec2 onCreative{layout.creative.x + 50, layout.creative.y + layout.creative.height / 2};
