@@ -5,7 +5,8 @@
 #
 #   scripts/goldens.sh [--update] [--build DIR] [--out DIR]
 #
-# --build DIR  the build folder whose bin/squadsurge and bin/png_compare are used (default: build)
+# --build DIR  the build folder whose bin/squadsurge and bin/png_compare are used, brought up to
+#              date first when it is configured (default: build, the release preset)
 # --out DIR    where the renders (and, for a mismatch, NAME.diff.png) go (default: DIR/goldens)
 #
 # Tolerance: a pixel differs when a colour channel moved by more than GOLDEN_THRESHOLD (0..255,
@@ -33,8 +34,16 @@ references="$root/tests/goldens"
 threshold="${GOLDEN_THRESHOLD:-20}"
 max_share="${GOLDEN_MAX_SHARE:-0.5}"
 
+# Brings the two executables up to date in a configured build folder (a no-op when they are);
+# an unconfigured one: cmake --preset release first.
+if [ -z "${GOLDENS_BUILT:-}" ] && [ -f "$build/CMakeCache.txt" ]; then
+  cmake --build "$build" --target squadsurge png_compare >/dev/null
+  export GOLDENS_BUILT=1
+fi
+# The references are Mesa's software rasteriser's pictures, whatever GPU the machine has.
+export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1080x1920x24" env LIBGL_ALWAYS_SOFTWARE=1 bash "$0" "$@" \
+  exec xvfb-run -a -s "-screen 0 1080x1920x24" bash "$0" \
     $([ $update = 1 ] && echo --update) --build "$build" --out "$out"
 fi
 for tool in "$game" "$compare"; do

@@ -30,10 +30,12 @@ if(SQUADSURGE_XVFB_RUN)
   add_test(NAME goldens
            COMMAND ${SQUADSURGE_XVFB_RUN} -a -s "-screen 0 1080x1920x24"
                    bash ${CMAKE_SOURCE_DIR}/scripts/goldens.sh --build ${CMAKE_BINARY_DIR} --out ${CMAKE_BINARY_DIR}/goldens)
+  # GOLDENS_BUILT: the suite's build made the executables; the script must not rebuild under
+  # the tests that run them.
   set_tests_properties(screenshot_runs goldens PROPERTIES
     LABELS render
     TIMEOUT 600
-    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/render/lsan.supp:print_suppressions=0")
+    ENVIRONMENT "GOLDENS_BUILT=1;LIBGL_ALWAYS_SOFTWARE=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/render/lsan.supp:print_suppressions=0")
 else()
   foreach(name render screenshot_runs goldens)
     add_test(NAME ${name} COMMAND sh -c "echo 'skipped: xvfb-run not installed'; exit 77")
