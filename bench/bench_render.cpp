@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
   }
   if (settings.scene == "game" && settings.frames == 200) settings.frames = 3600;  // the whole stage
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-  auto window = engine::RenderWindow::Create({"bench_render", settings.width, settings.height, true, false});
+  auto window = engine::RenderWindow::Create({"bench_render", settings.width, settings.height, false, false});
   if (!window) {
     std::printf("bench_render: skipped, no display available (run it under xvfb-run)\n");
     return 0;
