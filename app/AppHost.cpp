@@ -23,6 +23,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneAssets.h"
 #include "engine/scene/SceneLoader.h"
@@ -33,24 +34,29 @@
 
 namespace app {
 namespace {
-constexpr int kReferenceWidth = 1080;
-constexpr int kReferenceHeight = 1920;
+// Headless, the screen is the size the UI and the game's pixel values are authored for.
+constexpr PixelSize kHeadlessScreen{1080, 1920};
 }  // namespace
 
 AppHost::AppHost(const Options& options, Mode mode) : m_options(options), m_mode(mode) {
   // Only a report reads the log back; without one, a long run must not keep every line.
   if (options.reportFile) m_recorder = std::make_unique<engine::LogRecorder>();
   if (options.quiet) engine::Log::SetConsoleLevel(engine::LogLevel::Off);
-  if (mode == Mode::Headless) {
-    // Headless runs are reproducible: the same options give the same frames and the same log.
+  if (IsReproducible()) {
+    // The same options give the same frames and the same log; nobody listens to a screenshot run.
     engine::BackgroundJobs::SetMode(engine::BackgroundJobs::Mode::FrameSynchronized);
     m_audio = std::make_unique<engine::SilentAudioDevice>();
   } else {
     m_audio = engine::MixerAudioDevice::Open();
   }
   m_touch = std::make_unique<engine::TouchInput>();
-  m_touch->SetScreenSize(kReferenceWidth / 2, kReferenceHeight / 2);
-  m_touch->SetWindowSize(kReferenceWidth / 2, kReferenceHeight / 2);
+  if (mode == Mode::Headless) {
+    // A window tells its own size (RunWindowed); headless, --window is the screen.
+    const PixelSize screen = options.window.value_or(kHeadlessScreen);
+    m_touch->SetScreenSize(screen.width, screen.height);
+    m_touch->SetWindowSize(screen.width, screen.height);
+    engine::Camera::SetScreenSize(engine::Vec2(screen.width, screen.height));
+  }
   m_ui = std::make_unique<engine::UiSystem>(*m_touch);
   m_runtime = std::make_unique<engine::Runtime>();
   if (m_recorder) {
@@ -120,7 +126,7 @@ bool AppHost::BootSteps() {
   }
 
   engine::DesktopServices::Options serviceOptions;
-  serviceOptions.headless = m_mode == Mode::Headless;
+  serviceOptions.headless = IsReproducible();
   serviceOptions.seed = m_options.seed;
   m_services = std::make_unique<engine::DesktopServices>(engine::ServiceSettings::Shared(), serviceOptions);
   m_services->AttachTouchInput(*m_touch);
@@ -161,6 +167,8 @@ bool AppHost::BootSteps() {
   runtime.LoadSceneNow(first, [] { engine::StartupHooks::Run(); });
   return true;
 }
+
+bool AppHost::IsReproducible() const { return m_mode == Mode::Headless || m_options.screenshotFile.has_value(); }
 
 void AppHost::Frame(double dt) { m_runtime->RunFrame(dt); }
 

@@ -41,6 +41,9 @@ class AppHost {
   bool Boot();
   // Why Boot failed: its error lines, joined; empty when it did not fail.
   const std::string& BootError() const { return m_bootError; }
+  // Headless and screenshot runs: file jobs, service delays and the services' clock follow the
+  // frames' time, so the same options give the same frames, log and game on any machine.
+  bool IsReproducible() const;
   // Runs one frame of `dt` seconds.
   void Frame(double dt);
   // True once the options' frame or time limit is reached, or the bot of --autoplay has played

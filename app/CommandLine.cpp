@@ -34,6 +34,17 @@ std::optional<double> ParsePositiveSeconds(const std::string& text) {
 // would effectively never end.
 constexpr double kMinFixedDt = 0.001;
 
+// "WIDTHxHEIGHT", each side from 16 to 8192.
+std::optional<PixelSize> ParsePixelSize(const std::string& text) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const auto width = ParseInteger<int>(text.substr(0, x));
+  const auto height = ParseInteger<int>(text.substr(x + 1));
+  auto fits = [](const std::optional<int>& side) { return side && *side >= 16 && *side <= 8192; };
+  if (!fits(width) || !fits(height)) return std::nullopt;
+  return PixelSize{*width, *height};
+}
+
 using ValueHandler = std::function<std::optional<std::string>(Options&, const std::string&)>;
 
 // Each option that takes a value; the handler returns an error text or nothing.
@@ -104,6 +115,13 @@ const std::map<std::string, ValueHandler>& ValueOptions() {
          auto frame = ParseInteger<std::uint64_t>(v);
          if (!frame || *frame == 0) return "--at-frame needs a whole number above 0, got \"" + v + "\"";
          o.screenshotFrame = *frame;
+         return std::nullopt;
+       }},
+      {"--window",
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         auto size = ParsePixelSize(v);
+         if (!size) return "--window needs WIDTHxHEIGHT, each from 16 to 8192, got \"" + v + "\"";
+         o.window = *size;
          return std::nullopt;
        }},
       {"--scene",
@@ -181,8 +199,11 @@ std::string UsageText() {
   --input FILE           scripted touches and taps (docs/automation.md)
   --report FILE          write a JSON report of the run
   --persistent DIR       where user data is kept (default: the XDG data folder)
-  --screenshot FILE      write a PNG of frame --at-frame N (needs a display; Xvfb works)
+  --screenshot FILE      write a PNG of frame --at-frame N at the window's drawable size
+                         (needs a display; Xvfb works; steps like a headless run)
   --at-frame N           the frame to capture (default 1)
+  --window WxH           window size (default 540x960); headless, the screen size in
+                         pixels (default 1080x1920)
   --scene NAME           the scene opened first
   --map N                the main game builds map N (Map/Map_N.prefab) instead of stage 0's
   --check-content        check every scene, template, map and the stage table, print each

@@ -8,6 +8,12 @@
 
 namespace app {
 
+// A size in pixels (headless: the screen) or screen units (a window).
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+};
+
 // What the command line asked for.
 struct Options {
   bool headless = false;
@@ -22,6 +28,7 @@ struct Options {
   std::optional<std::string> persistentDir;  // where user data lives
   std::optional<std::string> screenshotFile; // PNG of the frame given by screenshotFrame
   std::uint64_t screenshotFrame = 1;
+  std::optional<PixelSize> window;        // the window's size; headless, the screen's
   std::optional<std::string> firstScene;  // the scene opened first (default: the game's own)
   bool autoplay = false;                  // a bot plays
   int stages = 1;                         // stages the bot plays before the run ends

@@ -71,6 +71,10 @@ int RunWindowed(const Options& options) {
   const bool screenshotRun = options.screenshotFile.has_value();
   engine::WindowOptions windowOptions;
   windowOptions.hidden = screenshotRun;
+  if (options.window) {
+    windowOptions.width = options.window->width;
+    windowOptions.height = options.window->height;
+  }
   std::unique_ptr<engine::RenderWindow> window = engine::RenderWindow::Create(windowOptions);
   if (!window) return 3;
 
@@ -78,7 +82,8 @@ int RunWindowed(const Options& options) {
   std::unique_ptr<engine::GlRenderer> renderer = engine::GlRenderer::Create(*window, &host.Runtime().Assets());
   if (!renderer) return 3;
   renderer->AddOverlaySource(host.Ui().OverlaySource());
-  host.Runtime().SetRenderer(renderer.get());
+  // A screenshot run steps like a headless run and draws only the frame it captures.
+  if (!screenshotRun) host.Runtime().SetRenderer(renderer.get());
   ApplyScreenSize(*window, host.Touch());
   engine::ControllerRumble::SetEnabled(true);
   if (!host.Boot()) {
@@ -87,14 +92,17 @@ int RunWindowed(const Options& options) {
   }
   renderer->AddOverlaySource(host.Services().OverlaySource());  // ads over everything
 
-  // Screenshots are reproducible: fixed frames, no pacing.
+  // Screenshots are reproducible: the headless run's fixed frames, no pacing.
   const std::optional<double> fixedDt = screenshotRun ? options.fixedDt.value_or(1.0 / 60.0) : options.fixedDt;
   auto previous = Clock::now();
-  int exitCode = 0;
+  int exitCode = screenshotRun ? 1 : 0;  // until the screenshot is written
   while (PumpEvents(*window, host.Touch()) && !host.ReachedLimit()) {
     const auto frameStart = Clock::now();
     const double measured = std::chrono::duration<double>(frameStart - previous).count();
     previous = frameStart;
+    if (screenshotRun && host.Runtime().Clock().frame + 1 >= options.screenshotFrame) {
+      host.Runtime().SetRenderer(renderer.get());
+    }
     host.Frame(fixedDt.value_or(std::min(measured, kLongestFrame)));
     if (screenshotRun && host.Runtime().Clock().frame >= options.screenshotFrame) {
       const bool written = renderer->CaptureScreenshot(*options.screenshotFile);
@@ -107,6 +115,10 @@ int RunWindowed(const Options& options) {
       break;
     }
     if (!screenshotRun) PaceFrame(frameStart);
+  }
+  if (screenshotRun && host.Runtime().Clock().frame < options.screenshotFrame) {
+    engine::Log::Error("[App] the run ended at frame {0}, before frame {1} of --at-frame: no screenshot written",
+                       host.Runtime().Clock().frame, options.screenshotFrame);
   }
   host.Runtime().SetRenderer(nullptr);
   const bool reported = host.FinishReport();

@@ -1,7 +1,14 @@
-// Frame time of the GL renderer on a busy scene: 1,000 cubes and 200 world texts seen from the
-// game's chase camera. Needs a display (run under xvfb-run on a server); without one it says so
-// and exits 0. Usage: bench_render [--frames N] [--screenshot FILE]
+// Frame time of the GL renderer. Two scenes:
+//   blocks (default): 1,000 cubes and 200 world texts seen from the game's chase camera;
+//   game: the main game while the bot plays stage 0 from stored consent; every --every'th frame
+//   of the stage is drawn and timed (the frames between are simulated only).
+// Needs a display (run under xvfb-run on a server); without one it says so and exits 0.
+// Usage: bench_render [--scene blocks|game] [--size WxH] [--frames N] [--every N] [--screenshot FILE]
+// Prints the p50 and p99 frame times; measure pinned (taskset -c 0,1) on a shared machine.
 #include <epoxy/gl.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "app/AppHost.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -20,6 +30,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWindow.h"
 #include "engine/render/WorldText.h"
+#include "engine/sdk/DesktopServices.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -68,18 +80,121 @@ void BuildScene() {
   }
 }
 
+struct Settings {
+  std::string scene = "blocks";
+  int width = 540;
+  int height = 960;
+  int frames = 200;  // blocks: frames timed; game: frames of the stage simulated
+  int every = 10;    // game: one frame in this many is drawn
+  std::string screenshot;
+};
+
+bool ParseSize(const std::string& text, Settings& out) {
+  return std::sscanf(text.c_str(), "%dx%d", &out.width, &out.height) == 2 && out.width >= 16 && out.height >= 16;
+}
+
+bool Parse(int argc, char** argv, Settings& out) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    const std::string value = argv[i + 1];
+    if (option == "--frames") {
+      out.frames = std::max(1, std::atoi(value.c_str()));
+    } else if (option == "--every") {
+      out.every = std::max(1, std::atoi(value.c_str()));
+    } else if (option == "--screenshot") {
+      out.screenshot = value;
+    } else if (option == "--size") {
+      if (!ParseSize(value, out)) return false;
+    } else if (option == "--scene" && (value == "blocks" || value == "game")) {
+      out.scene = value;
+    } else {
+      return false;
+    }
+  }
+  return argc % 2 == 1;
+}
+
+// Times one frame, GL work included.
+double TimedFrame(engine::Runtime& runtime) {
+  const auto start = std::chrono::steady_clock::now();
+  runtime.RunFrame(1.0 / 60.0);
+  glFinish();  // count the GL work too, not only its submission
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<double> RunBlocks(engine::GlRenderer& renderer, const Settings& settings) {
+  engine::Runtime runtime;
+  runtime.RegisterScene("Bench", [](engine::Scene&) { return true; });
+  runtime.LoadSceneNow("Bench");
+  BuildScene();
+  runtime.SetRenderer(&renderer);
+  for (int i = 0; i < kWarmUpFrames; ++i) runtime.RunFrame(1.0 / 60.0);
+  glFinish();
+  std::vector<double> milliseconds;
+  for (int i = 0; i < settings.frames; ++i) milliseconds.push_back(TimedFrame(runtime));
+  if (!settings.screenshot.empty()) renderer.CaptureScreenshot(settings.screenshot);
+  runtime.SetRenderer(nullptr);
+  return milliseconds;
+}
+
+// Player data with consent from the United States, so that the game opens on the main game.
+std::filesystem::path ConsentedPlayerData() {
+  const auto dir = std::filesystem::temp_directory_path() / ("bench_render_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "Save");
+  std::ofstream(dir / "Save" / "user_data.json")
+      << R"({"consentPrivacyPolicyVersion": 1, "isTrackingEnable": true, "isDoNotSellMyInformation": false,)"
+      << R"( "isSoundEnable": true, "isVibrationEnable": true, "country": "US"})";
+  return dir;
+}
+
+std::vector<double> RunGame(engine::GlRenderer& renderer, const Settings& settings) {
+  const std::filesystem::path data = ConsentedPlayerData();
+  app::Options options;
+  options.autoplay = true;
+  options.seed = 7;
+  options.quiet = true;
+  options.persistentDir = data.string();
+  options.window = app::PixelSize{settings.width, settings.height};
+  std::vector<double> milliseconds;
+  {
+    app::AppHost host(options, app::AppHost::Mode::Headless);
+    renderer.ClearOverlaySources();
+    renderer.AddOverlaySource(host.Ui().OverlaySource());
+    if (!host.Boot()) return {};
+    renderer.AddOverlaySource(host.Services().OverlaySource());
+    engine::Runtime& runtime = host.Runtime();
+    for (int frame = 1; frame <= settings.frames && !host.ReachedLimit(); ++frame) {
+      if (frame % settings.every != 0) {
+        host.Frame(1.0 / 60.0);
+        continue;
+      }
+      runtime.SetRenderer(&renderer);
+      milliseconds.push_back(TimedFrame(runtime));
+      runtime.SetRenderer(nullptr);
+    }
+    if (!settings.screenshot.empty()) renderer.CaptureScreenshot(settings.screenshot);
+    renderer.ClearOverlaySources();
+  }
+  std::filesystem::remove_all(data);
+  return milliseconds;
+}
+
+double Percentile(const std::vector<double>& sorted, int percent) {
+  return sorted[std::min(sorted.size() - 1, sorted.size() * percent / 100)];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 200;
-  std::string screenshot;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--frames") frames = std::max(1, std::atoi(argv[i + 1]));
-    if (option == "--screenshot") screenshot = argv[i + 1];
+  Settings settings;
+  if (!Parse(argc, argv, settings)) {
+    std::fprintf(stderr, "usage: bench_render [--scene blocks|game] [--size WxH] [--frames N] [--every N] [--screenshot FILE]\n");
+    return 2;
   }
+  if (settings.scene == "game" && settings.frames == 200) settings.frames = 3600;  // the whole stage
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-  auto window = engine::RenderWindow::Create({"bench_render", 540, 960, false, false});
+  auto window = engine::RenderWindow::Create({"bench_render", settings.width, settings.height, false, false});
   if (!window) {
     std::printf("bench_render: skipped, no display available (run it under xvfb-run)\n");
     return 0;
@@ -89,36 +204,26 @@ int main(int argc, char** argv) {
     std::printf("bench_render: skipped, the renderer could not start on this GL\n");
     return 0;
   }
-  engine::Runtime runtime;
-  runtime.RegisterScene("Bench", [](engine::Scene&) { return true; });
-  runtime.LoadSceneNow("Bench");
-  BuildScene();
-  runtime.SetRenderer(renderer.get());
-
-  for (int i = 0; i < kWarmUpFrames; ++i) runtime.RunFrame(1.0 / 60.0);
-  glFinish();
-  std::vector<double> milliseconds;
-  milliseconds.reserve(frames);
-  for (int i = 0; i < frames; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    runtime.RunFrame(1.0 / 60.0);
-    glFinish();  // count the GL work too, not only its submission
-    milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  const std::vector<double> milliseconds =
+      settings.scene == "game" ? RunGame(*renderer, settings) : RunBlocks(*renderer, settings);
+  if (milliseconds.empty()) {
+    std::printf("bench_render: no frame was drawn\n");
+    return 1;
   }
-  if (!screenshot.empty()) renderer->CaptureScreenshot(screenshot);
   const engine::RenderStats stats = renderer->LastFrameStats();
-  runtime.SetRenderer(nullptr);
-
-  double total = 0.0;
-  for (double ms : milliseconds) total += ms;
   std::vector<double> sorted = milliseconds;
   std::sort(sorted.begin(), sorted.end());
+  double total = 0.0;
+  for (double ms : milliseconds) total += ms;
   const glm::ivec2 size = window->DrawableSize();
-  std::printf("bench_render: %d cubes + %d world texts, %dx%d, GL renderer \"%s\"\n", kLanes * kRows, kTexts, size.x,
-              size.y, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  std::printf("bench_render: %d frames, average %.3f ms/frame (min %.3f, median %.3f, p95 %.3f, max %.3f)\n", frames,
-              total / frames, sorted.front(), sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100],
-              sorted.back());
+  const std::string what = settings.scene == "game" ? "main game, the bot playing stage 0"
+                                                    : std::to_string(kLanes * kRows) + " cubes + " +
+                                                          std::to_string(kTexts) + " world texts";
+  std::printf("bench_render: %s, %dx%d, GL renderer \"%s\"\n", what.c_str(), size.x, size.y,
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  std::printf("bench_render: %zu frames, p50 %.3f ms, p99 %.3f ms (average %.3f, min %.3f, max %.3f)\n",
+              milliseconds.size(), Percentile(sorted, 50), Percentile(sorted, 99), total / milliseconds.size(),
+              sorted.front(), sorted.back());
   std::printf("bench_render: last frame drew %d meshes, %d sprite batches, %d world texts\n", stats.meshDraws,
               stats.spriteDrawCalls, stats.worldTexts);
   return 0;

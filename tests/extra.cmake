@@ -7,6 +7,14 @@ target_link_libraries(test_render PRIVATE engine GTest::gtest)
 set(render_output ${CMAKE_BINARY_DIR}/render_output)
 target_compile_definitions(test_render PRIVATE SQUADSURGE_RENDER_OUTPUT="${render_output}")
 
+# Screenshot runs of the game itself.
+add_executable(test_screenshot_runs ${CMAKE_CURRENT_SOURCE_DIR}/render/ScreenshotRunTest.cpp
+                                    ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
+target_link_libraries(test_screenshot_runs PRIVATE engine GTest::gtest)
+target_include_directories(test_screenshot_runs PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(test_screenshot_runs PRIVATE SQUADSURGE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(test_screenshot_runs squadsurge)
+
 find_program(SQUADSURGE_XVFB_RUN xvfb-run)
 if(SQUADSURGE_XVFB_RUN)
   add_test(NAME render
@@ -17,9 +25,22 @@ if(SQUADSURGE_XVFB_RUN)
     LABELS render
     TIMEOUT 300
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/render/lsan.supp:print_suppressions=0")
+  add_test(NAME screenshot_runs
+           COMMAND ${SQUADSURGE_XVFB_RUN} -a -s "-screen 0 1080x1920x24" $<TARGET_FILE:test_screenshot_runs>)
+  add_test(NAME goldens
+           COMMAND ${SQUADSURGE_XVFB_RUN} -a -s "-screen 0 1080x1920x24"
+                   bash ${CMAKE_SOURCE_DIR}/scripts/goldens.sh --build ${CMAKE_BINARY_DIR} --out ${CMAKE_BINARY_DIR}/goldens)
+  # GOLDENS_BUILT: the suite's build made the executables; the script must not rebuild under
+  # the tests that run them.
+  set_tests_properties(screenshot_runs goldens PROPERTIES
+    LABELS render
+    TIMEOUT 600
+    ENVIRONMENT "GOLDENS_BUILT=1;LIBGL_ALWAYS_SOFTWARE=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/render/lsan.supp:print_suppressions=0")
 else()
-  add_test(NAME render COMMAND sh -c "echo 'skipped: xvfb-run not installed'; exit 77")
-  set_tests_properties(render PROPERTIES LABELS render SKIP_RETURN_CODE 77)
+  foreach(name render screenshot_runs goldens)
+    add_test(NAME ${name} COMMAND sh -c "echo 'skipped: xvfb-run not installed'; exit 77")
+    set_tests_properties(${name} PROPERTIES LABELS render SKIP_RETURN_CODE 77)
+  endforeach()
 endif()
 
 # The level design kit: the content check over the shipped assets, and the map report's tool

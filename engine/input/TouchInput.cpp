@@ -53,7 +53,23 @@ void TouchInput::BeginFrame() {
   StartFrameTouches();
   ApplyQueuedEvents();
   FinishFrameTouches();
+  GiveTouchesToOverlay();
   m_frameListeners.Invoke();
+}
+
+void TouchInput::GiveTouchesToOverlay() {
+  if (!m_overlay) return;
+  const bool covered = m_overlay(m_frameTouches);
+  std::erase_if(m_frameTouches, [&](const Touch& touch) {
+    const auto held = std::find(m_overlayFingers.begin(), m_overlayFingers.end(), touch.fingerId);
+    const bool onOverlay = held != m_overlayFingers.end();
+    const bool finished = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+    if (onOverlay && finished) m_overlayFingers.erase(held);
+    if (!onOverlay && covered && touch.phase == TouchPhase::Began && !finished) {
+      m_overlayFingers.push_back(touch.fingerId);
+    }
+    return covered || onOverlay;
+  });
 }
 
 ListenerId TouchInput::AddFrameStartListener(std::function<void()> listener) {

@@ -67,6 +67,13 @@ class TouchInput : public InputSystem {
   // Number of BeginFrame calls so far.
   std::uint64_t FrameCount() const { return m_frameCount; }
 
+  // A full-screen overlay (an interstitial ad) that takes every touch while it is up. Called in
+  // BeginFrame with the frame's touches before any listener sees them; returns whether it covers
+  // the screen. While it does, and for fingers that went down while it did, the touches are
+  // removed from Touches(): nothing under the overlay sees them. One overlay; empty: none.
+  using Overlay = std::function<bool(const std::vector<Touch>&)>;
+  void SetOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
+
   // Runs at the start of BeginFrame, before queued events are read (scripted input feeds here).
   ListenerId AddFrameStartListener(std::function<void()> listener);
   // Removes a frame-start listener; false for an unknown id.
@@ -93,6 +100,7 @@ class TouchInput : public InputSystem {
   bool Apply(const RawEvent& event);
   Tracked* FindTracked(int fingerId);
   void FinishFrameTouches();
+  void GiveTouchesToOverlay();
   int SdlFingerToId(std::int64_t sdlFinger, bool allocate);
   void ReleaseSdlFinger(std::int64_t sdlFinger);
   Vec2 WindowToScreen(int x, int y) const;
@@ -106,6 +114,8 @@ class TouchInput : public InputSystem {
   bool m_mouseDown = false;
   std::vector<std::pair<std::int64_t, int>> m_sdlFingers;
   std::uint64_t m_frameCount = 0;
+  Overlay m_overlay;
+  std::vector<int> m_overlayFingers;  // went down on the overlay and are still down
   Listener<> m_frameStartListeners;
   Listener<> m_frameListeners;
   TouchInput* m_previous = nullptr;

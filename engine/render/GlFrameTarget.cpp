@@ -45,24 +45,33 @@ void GlFrameTarget::Bind() const {
   glViewport(0, 0, m_width, m_height);
 }
 
-void GlFrameTarget::BlitToWindow(int windowWidth, int windowHeight) const {
-  if (!m_framebuffer) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+namespace {
+
+void ReadBound(int width, int height, Bitmap& out) {
+  out.width = width;
+  out.height = height;
+  out.pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+  out.FlipRows();  // GL reads the bottom row first
 }
+
+}  // namespace
 
 bool GlFrameTarget::ReadPixels(Bitmap& out) const {
   if (!m_framebuffer) return false;
-  out.width = m_width;
-  out.height = m_height;
-  out.pixels.assign(static_cast<std::size_t>(m_width) * m_height * 4, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+  ReadBound(m_width, m_height, out);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  out.FlipRows();  // GL reads the bottom row first
+  return true;
+}
+
+bool GlFrameTarget::ReadWindowPixels(int width, int height, bool swapped, Bitmap& out) {
+  if (width <= 0 || height <= 0) return false;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(swapped ? GL_FRONT : GL_BACK);
+  ReadBound(width, height, out);
+  glReadBuffer(GL_BACK);
   return true;
 }
 

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-// The off-screen picture each frame is drawn into (colour + depth), then copied to the window.
-// Keeping the frame here, rather than only in the window's back buffer, lets a screenshot read
-// the last frame after the swap and works the same for hidden windows. Needs a GL context.
+// The off-screen picture (colour + depth) a hidden window's frames are drawn into: it keeps the
+// last frame for screenshots and tests whatever the window system does with hidden windows.
+// Needs a GL context.
 class GlFrameTarget {
  public:
   GlFrameTarget() = default;
@@ -20,10 +20,10 @@ class GlFrameTarget {
   bool Resize(int width, int height);
   // Directs drawing into the target and sets the viewport to all of it.
   void Bind() const;
-  // Copies the picture to the window's back buffer.
-  void BlitToWindow(int windowWidth, int windowHeight) const;
   // The picture, top row first; false when there is none.
   bool ReadPixels(Bitmap& out) const;
+  // The shown window's picture, top row first: its front buffer once swapped, else its back one.
+  static bool ReadWindowPixels(int width, int height, bool swapped, Bitmap& out);
   int Width() const { return m_width; }
   int Height() const { return m_height; }
 

@@ -84,8 +84,17 @@ void GlRenderer::Render() {
   if (drawable.x <= 0 || drawable.y <= 0) return;  // minimised
   const Vec2 size(drawable);
   Camera::SetScreenSize(size);
-  if (!s.target.Resize(drawable.x, drawable.y)) return;
-  s.target.Bind();
+  // A hidden window (screenshots, tests) draws into the off-screen target, which keeps the frame
+  // for reading back; a shown one draws straight into its back buffer: copying a full frame
+  // over costs a software rasteriser as much as drawing a light scene.
+  const bool offScreen = s.window.IsHidden();
+  if (offScreen) {
+    if (!s.target.Resize(drawable.x, drawable.y)) return;
+    s.target.Bind();
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable.x, drawable.y);
+  }
   s.stats = RenderStats{};
   s.spritePass->ResetStats();
 
@@ -98,8 +107,7 @@ void GlRenderer::Render() {
   s.DrawOverlay(size);
   s.stats.spriteDrawCalls = s.spritePass->DrawCalls();
 
-  s.target.BlitToWindow(drawable.x, drawable.y);
-  if (s.swapAfterRender) s.window.SwapBuffers();
+  if (!offScreen && s.swapAfterRender) s.window.SwapBuffers();
   s.texts.EndFrame();
   if (++s.frames % kSweepInterval == 0) s.meshes.Sweep();
   s.CheckGlErrors();
@@ -109,6 +117,7 @@ void GlRenderer::State::DrawScene(RenderQueue& queue, const Vec2& size) {
   const FrameView frame = FrameView::Of(*queue.camera, size);
   const RenderSettings drawn = queue.fog ? queue.fog->AppliedTo(settings) : settings;
   const SceneLighting lighting = SceneLighting::From(drawn, queue.light);
+  queue.SortOpaque(frame.eye);
   queue.SortTransparent(frame.eye);
   stats.meshDraws += meshPass->Draw(queue.opaque, false, frame, lighting, meshes, textures);
   spritePass->DrawBlobShadows(queue.shadowCasters, frame, drawn, textures);
@@ -155,7 +164,9 @@ void GlRenderer::SetSwapAfterRender(bool swap) { m_state->swapAfterRender = swap
 
 bool GlRenderer::ReadLastFrame(Bitmap& out) {
   if (m_state->frames == 0) return false;
-  return m_state->target.ReadPixels(out);
+  if (m_state->window.IsHidden()) return m_state->target.ReadPixels(out);
+  const glm::ivec2 size = m_state->window.DrawableSize();
+  return GlFrameTarget::ReadWindowPixels(size.x, size.y, m_state->swapAfterRender, out);
 }
 
 bool GlRenderer::CaptureScreenshot(const std::filesystem::path& file) {

@@ -1,6 +1,7 @@
 #include "engine/render/MeshPass.h"
 
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -13,30 +14,39 @@
 namespace engine {
 
 std::unique_ptr<MeshPass> MeshPass::Create() {
-  auto program = GlProgram::Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
-  if (!program) return nullptr;
-  return std::unique_ptr<MeshPass>(new MeshPass(std::move(program)));
+  Variant textured = BuildVariant(true);
+  Variant plain = BuildVariant(false);
+  if (!textured.program || !plain.program) return nullptr;
+  return std::unique_ptr<MeshPass>(new MeshPass(std::move(textured), std::move(plain)));
 }
 
-MeshPass::MeshPass(std::unique_ptr<GlProgram> program) : m_program(std::move(program)) {
-  GlProgram& p = *m_program;
-  m_at = {p.Location("u_model"),          p.Location("u_viewProjection"), p.Location("u_normalMatrix"),
-          p.Location("u_uvTransform"),    p.Location("u_gradientRange"),  p.Location("u_texture"),
-          p.Location("u_color"),          p.Location("u_color2"),         p.Location("u_useGradient"),
-          p.Location("u_unlit"),          p.Location("u_lightDirection"), p.Location("u_lightColor"),
-          p.Location("u_ambient"),        p.Location("u_cameraPosition"), p.Location("u_fogColor"),
-          p.Location("u_fog")};
+MeshPass::Variant MeshPass::BuildVariant(bool textured) {
+  const std::string fragment = std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") +
+                               shaders::kMeshFragment;
+  Variant variant;
+  variant.program = GlProgram::Build(textured ? "mesh (textured)" : "mesh", shaders::kMeshVertex, fragment.c_str());
+  if (!variant.program) return variant;
+  GlProgram& p = *variant.program;
+  variant.at = {p.Location("u_model"),          p.Location("u_viewProjection"), p.Location("u_normalMatrix"),
+                p.Location("u_uvTransform"),    p.Location("u_gradientRange"),  p.Location("u_texture"),
+                p.Location("u_color"),          p.Location("u_color2"),         p.Location("u_useGradient"),
+                p.Location("u_unlit"),          p.Location("u_lightDirection"), p.Location("u_lightColor"),
+                p.Location("u_ambient"),        p.Location("u_cameraPosition"), p.Location("u_fogColor"),
+                p.Location("u_fog")};
+  return variant;
 }
 
-void MeshPass::SetFrameUniforms(const FrameView& frame, const SceneLighting& lighting) {
-  glUniformMatrix4fv(m_at.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
-  glUniform1i(m_at.texture, 0);
-  glUniform3fv(m_at.lightDirection, 1, glm::value_ptr(lighting.lightDirection));
-  glUniform3fv(m_at.lightColor, 1, glm::value_ptr(lighting.lightColor));
-  glUniform3fv(m_at.ambient, 1, glm::value_ptr(lighting.ambient));
-  glUniform3fv(m_at.cameraPosition, 1, glm::value_ptr(frame.eye));
-  glUniform4fv(m_at.fogColor, 1, glm::value_ptr(lighting.fogColor));
-  glUniform3fv(m_at.fog, 1, glm::value_ptr(lighting.fog));
+void MeshPass::SetFrameUniforms(const Variant& variant, const FrameView& frame, const SceneLighting& lighting) {
+  const Locations& at = variant.at;
+  variant.program->Use();
+  glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+  glUniform1i(at.texture, 0);
+  glUniform3fv(at.lightDirection, 1, glm::value_ptr(lighting.lightDirection));
+  glUniform3fv(at.lightColor, 1, glm::value_ptr(lighting.lightColor));
+  glUniform3fv(at.ambient, 1, glm::value_ptr(lighting.ambient));
+  glUniform3fv(at.cameraPosition, 1, glm::value_ptr(frame.eye));
+  glUniform4fv(at.fogColor, 1, glm::value_ptr(lighting.fogColor));
+  glUniform3fv(at.fog, 1, glm::value_ptr(lighting.fog));
 }
 
 int MeshPass::Draw(const std::vector<MeshRenderer*>& renderers, bool transparent, const FrameView& frame,
@@ -55,8 +65,9 @@ int MeshPass::Draw(const std::vector<MeshRenderer*>& renderers, bool transparent
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
-  m_program->Use();
-  SetFrameUniforms(frame, lighting);
+  SetFrameUniforms(m_textured, frame, lighting);
+  SetFrameUniforms(m_plain, frame, lighting);
+  m_current = &m_plain;
   glActiveTexture(GL_TEXTURE0);
   int drawn = 0;
   for (const MeshRenderer* renderer : renderers) {
@@ -72,28 +83,34 @@ bool MeshPass::DrawOne(const MeshRenderer& renderer, GpuMeshCache& meshes, Textu
   const GpuMeshCache::GpuMesh* gpu = meshes.Get(renderer.GetMesh());
   if (!gpu) return false;
   const Material& material = *renderer.SharedMaterial();
+  const Variant& variant = material.MainTexture().empty() ? m_plain : m_textured;
+  if (&variant != m_current) {
+    variant.program->Use();
+    m_current = &variant;
+  }
+  const Locations& at = variant.at;
   const Mat4& model = renderer.WorldMatrix();
   const float determinant = glm::determinant(glm::mat3(model));
   if (std::abs(determinant) < 1e-12f) return false;  // scaled flat to nothing
   // A mirroring scale turns the winding around; keep the outside facing out.
   glFrontFace(determinant < 0.0f ? GL_CCW : GL_CW);
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix4fv(m_at.model, 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(m_at.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniformMatrix4fv(at.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(at.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
   const Vec2 scale = material.MainTextureScale();
   const Vec2 offset = material.MainTextureOffset();
-  glUniform4f(m_at.uvTransform, scale.x, scale.y, offset.x, offset.y);
+  glUniform4f(at.uvTransform, scale.x, scale.y, offset.x, offset.y);
   const Bounds& bounds = renderer.GetMesh()->GetBounds();
   const float height = bounds.Size().y;
-  glUniform2f(m_at.gradientRange, bounds.Min().y, height > 1e-6f ? 1.0f / height : 0.0f);
+  glUniform2f(at.gradientRange, bounds.Min().y, height > 1e-6f ? 1.0f / height : 0.0f);
   const bool gradient = material.HasColor(Material::kGradientColor);
   const Vec4 color = material.GetColor().ToVec4();
   const Vec4 color2 = gradient ? material.GetColor(Material::kGradientColor).ToVec4() : color;
-  glUniform4fv(m_at.color, 1, glm::value_ptr(color));
-  glUniform4fv(m_at.color2, 1, glm::value_ptr(color2));
-  glUniform1f(m_at.useGradient, gradient ? 1.0f : 0.0f);
-  glUniform1f(m_at.unlit, material.IsUnlit() ? 1.0f : 0.0f);
-  glBindTexture(GL_TEXTURE_2D, textures.Get(material.MainTexture(), material.Filter()));
+  glUniform4fv(at.color, 1, glm::value_ptr(color));
+  glUniform4fv(at.color2, 1, glm::value_ptr(color2));
+  glUniform1f(at.useGradient, gradient ? 1.0f : 0.0f);
+  glUniform1f(at.unlit, material.IsUnlit() ? 1.0f : 0.0f);
+  if (&variant == &m_textured) glBindTexture(GL_TEXTURE_2D, textures.Get(material.MainTexture(), material.Filter()));
   glBindVertexArray(gpu->vertexArray);
   glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
   return true;

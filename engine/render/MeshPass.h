@@ -31,13 +31,20 @@ class MeshPass {
     GLint texture, color, color2, useGradient, unlit;
     GLint lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
   };
+  // One build of the mesh shader: with a texture fetch or without.
+  struct Variant {
+    std::unique_ptr<GlProgram> program;
+    Locations at{};
+  };
 
-  explicit MeshPass(std::unique_ptr<GlProgram> program);
-  void SetFrameUniforms(const FrameView& frame, const SceneLighting& lighting);
+  MeshPass(Variant textured, Variant plain) : m_textured(std::move(textured)), m_plain(std::move(plain)) {}
+  static Variant BuildVariant(bool textured);
+  static void SetFrameUniforms(const Variant& variant, const FrameView& frame, const SceneLighting& lighting);
   bool DrawOne(const MeshRenderer& renderer, GpuMeshCache& meshes, TextureCache& textures);
 
-  std::unique_ptr<GlProgram> m_program;
-  Locations m_at{};
+  Variant m_textured;
+  Variant m_plain;
+  const Variant* m_current = nullptr;
 };
 
 }  // namespace engine

@@ -55,15 +55,26 @@ RenderQueue RenderQueue::Collect() {
   return queue;
 }
 
-void RenderQueue::SortTransparent(const Vec3& eye) {
+namespace {
+
+// Orders renderers by the distance of their bounds' centre from the eye; stable for equal ones.
+void SortByDistance(std::vector<MeshRenderer*>& renderers, const Vec3& eye, bool farthestFirst) {
   std::vector<std::pair<float, MeshRenderer*>> keyed;
-  keyed.reserve(transparent.size());
-  for (MeshRenderer* renderer : transparent) {
+  keyed.reserve(renderers.size());
+  for (MeshRenderer* renderer : renderers) {
     const Vec3 offset = renderer->WorldBounds().center - eye;
     keyed.emplace_back(glm::dot(offset, offset), renderer);
   }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (std::size_t i = 0; i < keyed.size(); ++i) transparent[i] = keyed[i].second;
+  std::stable_sort(keyed.begin(), keyed.end(), [farthestFirst](const auto& a, const auto& b) {
+    return farthestFirst ? a.first > b.first : a.first < b.first;
+  });
+  for (std::size_t i = 0; i < keyed.size(); ++i) renderers[i] = keyed[i].second;
 }
+
+}  // namespace
+
+void RenderQueue::SortTransparent(const Vec3& eye) { SortByDistance(transparent, eye, true); }
+
+void RenderQueue::SortOpaque(const Vec3& eye) { SortByDistance(opaque, eye, false); }
 
 }  // namespace engine

@@ -30,6 +30,9 @@ struct RenderQueue {
   // Orders the transparent renderers from the farthest to the nearest (distance from `eye` to
   // the centre of their world bounds); equal distances keep scene order.
   void SortTransparent(const Vec3& eye);
+  // Orders the opaque renderers nearest first, so that the depth test rejects hidden pixels
+  // before they are shaded.
+  void SortOpaque(const Vec3& eye);
 };
 
 }  // namespace engine

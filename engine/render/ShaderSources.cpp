@@ -2,6 +2,10 @@
 
 namespace engine::shaders {
 
+// Lighting and the gradient colour are worked out per vertex: the content's meshes are lit by one
+// directional light without highlights, so per-vertex diffuse matches per-pixel diffuse on flat
+// faces, and the fragment shader (the cost of a software rasteriser) only samples and fogs. Fog
+// stays per pixel: large ground triangles would show a linear distance.
 const char* const kMeshVertex = R"(#version 330 core
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -13,30 +17,6 @@ uniform mat4 u_viewProjection;
 uniform mat3 u_normalMatrix;
 uniform vec4 u_uvTransform;    // xy: scale, zw: offset
 uniform vec2 u_gradientRange;  // mesh-space y of the bottom, 1 / height
-
-out vec3 v_worldPosition;
-out vec3 v_normal;
-out vec2 v_uv;
-out float v_gradient;
-
-void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
-  v_worldPosition = world.xyz;
-  v_normal = u_normalMatrix * a_normal;
-  v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
-  v_gradient = clamp((a_position.y - u_gradientRange.x) * u_gradientRange.y, 0.0, 1.0);
-  gl_Position = u_viewProjection * world;
-}
-)";
-
-const char* const kMeshFragment = R"(#version 330 core
-precision highp float;
-in vec3 v_worldPosition;
-in vec3 v_normal;
-in vec2 v_uv;
-in float v_gradient;
-
-uniform sampler2D u_texture;
 uniform vec4 u_color;
 uniform vec4 u_color2;
 uniform float u_useGradient;
@@ -45,28 +25,57 @@ uniform vec3 u_lightDirection;  // the way the light travels
 uniform vec3 u_lightColor;      // colour times intensity
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPosition;
+
+out vec3 v_fromCamera;
+out vec2 v_uv;
+out vec4 v_color;  // material colour times lighting, alpha untouched
+
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_fromCamera = world.xyz - u_cameraPosition;
+  v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+  float gradient = clamp((a_position.y - u_gradientRange.x) * u_gradientRange.y, 0.0, 1.0);
+  vec4 base = mix(u_color, u_color2, gradient * u_useGradient);
+  vec3 light = vec3(1.0);
+  if (u_unlit < 0.5) {
+    vec3 normal = normalize(u_normalMatrix * a_normal);
+    light = u_ambient + u_lightColor * max(dot(normal, -u_lightDirection), 0.0);
+  }
+  v_color = vec4(base.rgb * light, base.a);
+  gl_Position = u_viewProjection * world;
+}
+)";
+
+// Built twice: with TEXTURED for materials with a texture, without for the plain colours most
+// of the game's meshes have (no texture fetch per pixel).
+const char* const kMeshFragment = R"(
+precision highp float;
+in vec3 v_fromCamera;
+in vec2 v_uv;
+in vec4 v_color;
+
+uniform sampler2D u_texture;
 uniform vec4 u_fogColor;
 uniform vec3 u_fog;             // start, end, enabled
 
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-  vec4 base = mix(u_color, u_color2, v_gradient * u_useGradient) * texture(u_texture, v_uv);
-  vec3 rgb = base.rgb;
-  if (u_unlit < 0.5) {
-    vec3 normal = normalize(v_normal);
-    float diffuse = max(dot(normal, -u_lightDirection), 0.0);
-    rgb *= u_ambient + u_lightColor * diffuse;
-  }
+#ifdef TEXTURED
+  vec4 color = v_color * texture(u_texture, v_uv);
+#else
+  vec4 color = v_color;
+#endif
   if (u_fog.z > 0.5) {
-    float distanceToCamera = length(v_worldPosition - u_cameraPosition);
-    float visible = clamp((u_fog.y - distanceToCamera) / max(u_fog.y - u_fog.x, 0.0001), 0.0, 1.0);
-    rgb = mix(u_fogColor.rgb, rgb, visible);
+    float visible = clamp((u_fog.y - length(v_fromCamera)) / max(u_fog.y - u_fog.x, 0.0001), 0.0, 1.0);
+    color.rgb = mix(u_fogColor.rgb, color.rgb, visible);
   }
-  fragColor = vec4(rgb, base.a);
+  fragColor = color;
 }
 )";
 
+// Sprites (world texts, particles, blob shadows, the overlay) are small quads: their fog is
+// worked out per vertex, leaving one texture fetch per pixel.
 const char* const kSpriteVertex = R"(#version 330 core
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -74,39 +83,39 @@ layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 
 uniform mat4 u_matrix;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_fog;  // start, end, enabled (never for the overlay)
 
-out vec3 v_position;
 out vec2 v_uv;
 out vec4 v_color;
+out float v_visible;  // 1: no fog, 0: all fog
 
 void main() {
-  v_position = a_position;
   v_uv = a_uv;
   v_color = a_color;
+  v_visible = 1.0;
+  if (u_fog.z > 0.5) {
+    float distanceToCamera = length(a_position - u_cameraPosition);
+    v_visible = clamp((u_fog.y - distanceToCamera) / max(u_fog.y - u_fog.x, 0.0001), 0.0, 1.0);
+  }
   gl_Position = u_matrix * vec4(a_position, 1.0);
 }
 )";
 
 const char* const kSpriteFragment = R"(#version 330 core
 precision highp float;
-in vec3 v_position;
 in vec2 v_uv;
 in vec4 v_color;
+in float v_visible;
 
 uniform sampler2D u_texture;
-uniform vec3 u_cameraPosition;
 uniform vec4 u_fogColor;
-uniform vec3 u_fog;  // start, end, enabled (never for the overlay)
 
 layout(location = 0) out vec4 fragColor;
 
 void main() {
   vec4 color = v_color * texture(u_texture, v_uv);
-  if (u_fog.z > 0.5) {
-    float distanceToCamera = length(v_position - u_cameraPosition);
-    float visible = clamp((u_fog.y - distanceToCamera) / max(u_fog.y - u_fog.x, 0.0001), 0.0, 1.0);
-    color.rgb = mix(u_fogColor.rgb, color.rgb, visible);
-  }
+  color.rgb = mix(u_fogColor.rgb, color.rgb, v_visible);
   fragColor = color;
 }
 )";

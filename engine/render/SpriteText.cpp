@@ -35,6 +35,16 @@ float AlignedLeft(TextAlign align, float anchor, float boxWidth, float width) {
   return anchor + (boxWidth - width) * 0.5f;
 }
 
+// A camera-facing text stands upright in front of the face it labels, but a camera looking down
+// sees that face lean towards it: the face would hide the top of the glyphs. The text's quad is
+// moved towards the eye along the rays through its corners, by its own height: the same pixels on
+// screen, tested at a depth its own block no longer reaches, while anything a text height or more
+// in front still hides it. Never more than half the way, so it stays past the near plane.
+float DepthPullFactor(float depth, float textHeight) {
+  const float pull = std::min(textHeight, 0.5f * depth);
+  return (depth - pull) / depth;
+}
+
 }  // namespace
 
 void SpritePass::DrawWorldTexts(const std::vector<WorldText*>& texts, const FrameView& frame,
@@ -59,6 +69,7 @@ void SpritePass::DrawWorldTexts(const std::vector<WorldText*>& texts, const Fram
     const std::vector<std::string> lines = SplitLines(text->Text());
     const float lineStep = fonts.LineSkip(pixelSize, text->Look().font) * unitsPerPixel;
     const float top = lineStep * static_cast<float>(lines.size()) * 0.5f;
+    const float pull = DepthPullFactor(depth, 2.0f * top);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const TextTextureCache::TextTexture texture = textCache.Get(lines[i], pixelSize, text->Look());
       if (texture.texture == 0) continue;
@@ -67,7 +78,7 @@ void SpritePass::DrawWorldTexts(const std::vector<WorldText*>& texts, const Fram
       const float left = AlignedLeft(text->Alignment(), 0.0f, 0.0f, width);
       // An outline grows the texture on every side; the glyphs stay where they were.
       const float lineTop = top - lineStep * static_cast<float>(i) + static_cast<float>(texture.padding) * unitsPerPixel;
-      auto at = [&](float x, float y) { return anchor + frame.right * x + frame.up * y; };
+      auto at = [&](float x, float y) { return frame.eye + (anchor + frame.right * x + frame.up * y - frame.eye) * pull; };
       m_batch.Add(texture.texture,
                   {{{at(left, lineTop), {0, 0}},
                     {at(left + width, lineTop), {1, 0}},

@@ -65,18 +65,21 @@ bool DesktopServices::HandleTap(Vec2 point) { return m_ads->HandleTap(point, Scr
 void DesktopServices::AttachTouchInput(TouchInput& input) {
   DetachTouchInput();
   m_touch = &input;
-  m_touchListener = input.AddFrameListener([this] {
-    for (const Touch& touch : m_touch->Touches()) {
+  // A shown interstitial takes every touch, also the one that closes it; banner taps are seen
+  // before the UI too, and a tap beside the banner goes on to the UI.
+  input.SetOverlay([this](const std::vector<Touch>& touches) {
+    const bool shownBefore = m_ads->IsInterstitialShowing();
+    for (const Touch& touch : touches) {
       if (touch.phase == TouchPhase::Began) HandleTap(touch.position);
     }
+    return shownBefore || m_ads->IsInterstitialShowing();
   });
 }
 
 void DesktopServices::DetachTouchInput() {
   if (!m_touch) return;
-  m_touch->RemoveFrameListener(m_touchListener);
+  m_touch->SetOverlay({});
   m_touch = nullptr;
-  m_touchListener = kNoListener;
 }
 
 }  // namespace engine

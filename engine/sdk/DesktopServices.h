@@ -63,8 +63,9 @@ class DesktopServices {
   std::function<void(DrawList2D&)> OverlaySource();
   // A tap at a screen point; true when an ad took it.
   bool HandleTap(Vec2 point);
-  // Routes every touch that begins to HandleTap, from the touch input's frame listener. The touch
-  // input must outlive this object or be left first.
+  // Routes every touch that begins to HandleTap, as the touch input's overlay: while an
+  // interstitial is shown no touch reaches the UI or the game. The touch input must outlive this
+  // object or be left first.
   void AttachTouchInput(TouchInput& input);
   void DetachTouchInput();
   // The screen size used while no touch input is attached (default 1080 x 1920).
@@ -78,7 +79,6 @@ class DesktopServices {
   std::unique_ptr<DesktopAnalytics> m_analytics;
   std::unique_ptr<DesktopAttribution> m_attribution;
   TouchInput* m_touch = nullptr;
-  ListenerId m_touchListener = kNoListener;
   Vec2 m_screenSize{1080.0f, 1920.0f};
 };
 

@@ -312,6 +312,61 @@ TEST_F(RenderSceneTest, WorldTextsAndParticlesDrawFacingTheCamera) {
   EXPECT_LT(dot.g, 0.3f);
 }
 
+// A hit-point number stands just in front of its block, as in the stage's prefabs. Seen from above
+// (the camera looks down on the blocks), every pixel of the glyphs must show as it does with the
+// number alone: the block's faces may not hide the tops of the digits.
+TEST_F(RenderSceneTest, BlockNumbersAreWhollyVisibleFromTheCamerasAngles) {
+  if (&engine::TextMetrics::Current() == &engine::TextMetrics::Estimate()) GTEST_SKIP() << "no font";
+  auto* camera = &MakeCamera();
+  MakeLight();
+  auto& label = engine::CreateObject("HpText");
+  label.GetTransform().SetPosition({0, 0.13f, -0.93f});
+  label.GetTransform().SetLocalScale(Vec3(0.5f));
+  auto* text = label.AddComponent<engine::WorldText>();
+  text->SetText("5000");
+  text->SetFontSize(2.0f);
+  text->SetColor(Color::White());
+  auto& block = MakeMesh("Block", "Cube", {0, 0, 0}, {1, 0, 0, 1}, {1.9f, 1.6f, 1.6f});
+
+  // Glyph pixels: white over the blue background (anti-aliased edges are left out).
+  auto glyphPixels = [](const Bitmap& frame) {
+    std::vector<std::pair<int, int>> pixels;
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x) {
+        const Color c = frame.PixelAt(x, y);
+        if (std::min({c.r, c.g, c.b}) > 0.9f) pixels.emplace_back(x, y);
+      }
+    }
+    return pixels;
+  };
+  struct View {
+    float pitch;
+    float distance;
+  };
+  for (const View view : {View{20, 5}, View{35, 4}, View{35, 9}, View{35, 20}, View{55, 7}}) {
+    SCOPED_TRACE(testing::Message() << "pitch " << view.pitch << ", distance " << view.distance);
+    const float pitch = glm::radians(view.pitch);
+    camera->GetTransform().SetPosition({0, view.distance * std::sin(pitch), -view.distance * std::cos(pitch)});
+    camera->GetTransform().SetEulerAngles({view.pitch, 0, 0});
+    block.SetEnabled(false);
+    const auto alone = glyphPixels(Draw());
+    ASSERT_GT(alone.size(), 20u) << "the number alone shows no glyph pixels";
+    block.SetEnabled(true);
+    const Bitmap withBlock = Draw();
+    std::size_t hidden = 0;
+    for (const auto& [x, y] : alone) {
+      const Color c = withBlock.PixelAt(x, y);
+      if (std::min({c.r, c.g, c.b}) < 0.8f) ++hidden;
+    }
+    EXPECT_EQ(hidden, 0u) << "of " << alone.size() << " glyph pixels";
+  }
+  // A block two units nearer on the line of sight still hides the number.
+  const Vec3 eye = camera->GetTransform().Position();
+  const Vec3 number = label.GetTransform().Position();
+  MakeMesh("Front block", "Cube", number + glm::normalize(eye - number) * 2.8f, {1, 0, 0, 1}, {1.9f, 1.6f, 1.6f});
+  EXPECT_TRUE(glyphPixels(Draw()).empty());
+}
+
 TEST_F(RenderSceneTest, OverlayTextIsDrawnInItsBox) {
   if (&engine::TextMetrics::Current() == &engine::TextMetrics::Estimate()) GTEST_SKIP() << "no font";
   MakeCamera();

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppHost.h"
+#include "engine/input/TouchInput.h"
 #include "app/AutoPlayer.h"
 #include "engine/core/Find.h"
 #include "engine/core/Runtime.h"
@@ -264,6 +265,26 @@ TEST_F(StageScenarioTest, TheBotPlaysThePackagedStageToTheGoalTwiceTheSameWayEve
   ASSERT_TRUE(RunUntil([&] { return BotDone(); }, 400.0));
   ASSERT_EQ(Results().size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(Results()[i].ToJson(), first[i].ToJson()) << "stage " << i;
+}
+
+// Headless, the screen is the 1080 x 1920 the game's pixel values are authored for; on any other
+// size they scale, so the bot's fingers play the same stage.
+TEST_F(StageScenarioTest, TheBotPlaysTheSameStageOnTheReferenceScreenAndAHalfSizeOne) {
+  Launch("");
+  EXPECT_EQ(host->Touch().ScreenSize(), engine::Vec2(1080.0f, 1920.0f));
+  ASSERT_TRUE(RunUntil([&] { return BotDone(); }, 200.0));
+  ASSERT_EQ(Results().size(), 1u);
+  const nlohmann::json reference = Results()[0].ToJson();
+  EXPECT_TRUE(Results()[0].goalReached) << Results()[0].Summary();
+
+  fs::remove_all(dataDir);
+  StoreConsent();
+  options.window = app::PixelSize{540, 960};
+  Launch("");
+  EXPECT_EQ(host->Touch().ScreenSize(), engine::Vec2(540.0f, 960.0f));
+  ASSERT_TRUE(RunUntil([&] { return BotDone(); }, 200.0));
+  ASSERT_EQ(Results().size(), 1u);
+  EXPECT_EQ(Results()[0].ToJson(), reference);
 }
 
 }  // namespace

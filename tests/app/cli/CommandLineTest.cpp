@@ -19,7 +19,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   const app::Options o =
       Parse({"--headless", "--seed", "42", "--fixed-dt=0.02", "--frames", "300", "--content", kFolderA, "--content",
              kFolderB, "--input", "in.json", "--report", "out.json", "--persistent", "data", "--autoplay", "--stages",
-             "3", "--screenshot", "shot.png", "--at-frame", "10", "--scene", "Demo"});
+             "3", "--screenshot", "shot.png", "--at-frame", "10", "--scene", "Demo", "--window", "1080x1920"});
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.seed, 42u);
   EXPECT_DOUBLE_EQ(*o.fixedDt, 0.02);
@@ -33,6 +33,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(o.screenshotFile, "shot.png");
   EXPECT_EQ(o.screenshotFrame, 10u);
   EXPECT_EQ(o.firstScene, "Demo");
+  ASSERT_TRUE(o.window);
+  EXPECT_EQ(o.window->width, 1080);
+  EXPECT_EQ(o.window->height, 1920);
 }
 
 TEST(CommandLineTest, BadArgumentsAreClearErrors) {
@@ -56,6 +59,10 @@ TEST(CommandLineTest, BadArgumentsAreClearErrors) {
       {{"--frames", "10", "--until-seconds", "2"}, "not both"},
       {{"--stages", "0"}, "--stages"},
       {{"--headless=yes"}, "--headless=yes"},
+      {{"--window", "1080"}, "WIDTHxHEIGHT"},
+      {{"--window", "0x960"}, "0x960"},
+      {{"--window", "540x960x2"}, "540x960x2"},
+      {{"--window", "99999x960"}, "99999x960"},
   };
   for (const auto& c : cases) {
     auto result = app::ParseCommandLine(c.args);

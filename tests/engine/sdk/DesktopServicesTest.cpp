@@ -17,6 +17,17 @@ engine::ServiceSettings InstantSettings() {
   return settings;
 }
 
+// Starts the ad client and shows an interstitial of "inter-unit".
+void ShowInterstitial(engine::DesktopAdMediation& ads) {
+  ads.SetSdkKey("k");
+  ads.InitializeSdk();
+  ASSERT_TRUE(ads.WaitIdle(5.0));
+  ads.LoadInterstitial("inter-unit");
+  ASSERT_TRUE(ads.WaitIdle(5.0));
+  ads.ShowInterstitial("inter-unit", "", "");
+  ASSERT_TRUE(ads.IsInterstitialShowing());
+}
+
 TEST(DesktopServices, BindsItsClientsWhileItLives) {
   engine::test::TempDir dataDir;
   {
@@ -39,13 +50,8 @@ TEST(DesktopServices, ATouchOnTheCloseControlClosesTheInterstitialAndFramesClose
     engine::DesktopServices services(InstantSettings(), {headless, 5u, dataDir.Path()});
     services.AttachTouchInput(touch);
     engine::DesktopAdMediation& ads = services.Ads();
-    ads.SetSdkKey("k");
-    ads.InitializeSdk();
-    ASSERT_TRUE(ads.WaitIdle(5.0));
-    ads.LoadInterstitial("inter-unit");
-    ASSERT_TRUE(ads.WaitIdle(5.0));
-    ads.ShowInterstitial("inter-unit", "", "");
-    ASSERT_TRUE(ads.IsInterstitialShowing());
+    ShowInterstitial(ads);
+    if (::testing::Test::HasFatalFailure()) return;
 
     engine::DrawList2D list;
     services.OverlaySource()(list);
@@ -61,6 +67,50 @@ TEST(DesktopServices, ATouchOnTheCloseControlClosesTheInterstitialAndFramesClose
     }
     EXPECT_FALSE(ads.IsInterstitialShowing()) << (headless ? "headless" : "windowed");
   }
+}
+
+// The interstitial covers the screen: a tap on it is one click and reaches nothing under it (the
+// UI listens after the overlay), nor does a finger that went down on it and lifts after it closed.
+TEST(DesktopServices, AShownInterstitialTakesEveryTouch) {
+  engine::test::TempDir dataDir;
+  engine::TouchInput touch;
+  touch.SetScreenSize(720, 1280);
+  std::vector<engine::TouchPhase> seenUnder;
+  touch.AddFrameListener([&] {
+    for (const engine::Touch& t : touch.Touches()) seenUnder.push_back(t.phase);
+  });
+  engine::DesktopServices services(InstantSettings(), {false, 5u, dataDir.Path()});
+  services.AttachTouchInput(touch);
+  engine::DesktopAdMediation& ads = services.Ads();
+  sdktest::Recorded<std::string> clicks;
+  engine::InterstitialEvents events;
+  events.onClicked = [&](const std::string& unit, const engine::AdInfo&) { clicks.Add(unit); };
+  ads.AddInterstitialListener(std::move(events));
+  ShowInterstitial(ads);
+  if (::testing::Test::HasFatalFailure()) return;
+
+  const engine::InterstitialLayout layout = engine::InterstitialLayout::For({720.0f, 1280.0f});
+  const engine::Vec2 onCreative{layout.creative.x + 50, layout.creative.y + layout.creative.height / 2};
+  const engine::Vec2 onClose{layout.close.x + layout.close.width / 2, layout.close.y + layout.close.height / 2};
+  auto frame = [&] { touch.BeginFrame(); };
+  touch.FingerDown(0, onCreative);
+  frame();
+  touch.FingerUp(0, onCreative);
+  frame();
+  touch.FingerDown(1, onClose);  // held down while the interstitial closes
+  frame();
+  EXPECT_FALSE(ads.IsInterstitialShowing());
+  touch.FingerMove(1, {onClose.x - 20, onClose.y + 40});
+  frame();
+  touch.FingerUp(1, onClose);
+  frame();
+  ASSERT_TRUE(ads.WaitIdle(5.0));
+  EXPECT_THAT(clicks.Values(), ::testing::ElementsAre("inter-unit"));
+  EXPECT_TRUE(seenUnder.empty()) << seenUnder.size() << " touch phases reached the UI under the interstitial";
+
+  touch.FingerDown(2, onCreative);  // with the interstitial gone, touches reach the UI again
+  frame();
+  EXPECT_THAT(seenUnder, ::testing::ElementsAre(engine::TouchPhase::Began));
 }
 
 }  // namespace
