@@ -145,6 +145,7 @@ void Paths::SetPersistentDataDir(fs::path dir) {
   PathsState& state = State();
   std::lock_guard lock(state.mutex);
   state.dataOverride = std::move(dir);
+  state.lastDataDirCreated.clear();  // a folder set anew is created anew, even if it was removed
 }
 
 std::string_view Paths::ProductName() { return kProductName; }

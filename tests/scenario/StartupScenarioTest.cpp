@@ -101,7 +101,7 @@ TEST_F(StartupScenarioTest, FirstStartGoesThroughTheWholeSequenceToPreload) {
     GameDataUtility::ReleaseInstances();  // what a new process starts without
     engine::LogRecorder recorder;
     app::AppHost host(options, app::AppHost::Mode::Headless);
-    ASSERT_TRUE(host.Boot());
+    ASSERT_TRUE(host.Boot()) << host.BootError();
     RunUntilSettled(host);
 
     EXPECT_THAT(Infos(recorder, "[GameWorld]"),

@@ -5,7 +5,8 @@
 namespace {
 
 TEST(LevelKitOptionsTest, MapAndCheckContentAreRead) {
-  const auto parsed = app::ParseCommandLine({"--map", "12", "--check-content", "--content", "mymaps"});
+  const std::string folder = std::string(SQUADSURGE_SOURCE_DIR) + "/tests/data/levelkit/small";
+  const auto parsed = app::ParseCommandLine({"--map", "12", "--check-content", "--content", folder});
   ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
   const app::Options& options = std::get<app::Options>(parsed);
   EXPECT_EQ(options.mapId, 12);
