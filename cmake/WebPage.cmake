@@ -46,5 +46,8 @@ set_property(TARGET squadsurge_web APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/runtime.js ${CMAKE_SOURCE_DIR}/web/net.js ${font_subset} ${text_sources})
 add_custom_target(web_font DEPENDS ${font_subset})
 add_dependencies(squadsurge_web web_font)
-add_custom_command(TARGET squadsurge_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${page_dir}/index.html)
+add_custom_command(OUTPUT ${page_dir}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${page_dir}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+add_custom_target(web_page DEPENDS ${page_dir}/index.html)
+add_dependencies(squadsurge_web web_page)
