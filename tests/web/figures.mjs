@@ -46,7 +46,7 @@ async function startTimes(browser, url, runs) {
 async function frameTimes(browser, url) {
   const { context, page } = await openPhonePage(browser);
   await page.goto(`${url}?autoplay=1&seed=7&stages=1`);
-  await waitFor(page, () => window.squadsurge.stage().membersCollected >= 1, undefined, 120000);
+  await waitFor(page, () => (window.squadsurge.stage() || {}).membersCollected >= 1, undefined, 120000);
   const deltas = await page.evaluate(() => new Promise((resolve) => {
     const times = [];
     const step = (now) => {

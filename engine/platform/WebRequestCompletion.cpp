@@ -1,0 +1,40 @@
+// What a transfer reports, the same for every platform's WebRequestClient.
+#include <exception>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/WebRequest.h"
+
+namespace engine {
+
+void WebRequest::SetOnComplete(CompletionCallback callback) {
+  m_onComplete = std::move(callback);
+  if (m_done) {
+    RunOnComplete();
+  }
+}
+
+void WebRequest::Finish(bool succeeded, long responseCode, std::string body, std::string error) {
+  m_done = true;
+  m_succeeded = succeeded;
+  m_responseCode = responseCode;
+  m_body = std::move(body);
+  m_error = std::move(error);
+}
+
+void WebRequest::RunOnComplete() {
+  // Moved out first: the hook runs once, and may itself set a new hook or drop the request.
+  CompletionCallback callback = std::move(m_onComplete);
+  m_onComplete = nullptr;
+  if (!callback) {
+    return;
+  }
+  try {
+    callback(*this);
+  } catch (const std::exception& error) {
+    Log::Error("[WebRequest] the completion hook for {0} threw an exception: {1}", m_url, error.what());
+  } catch (...) {
+    Log::Error("[WebRequest] the completion hook for {0} threw an exception", m_url);
+  }
+}
+
+}  // namespace engine
