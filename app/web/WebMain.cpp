@@ -31,7 +31,10 @@ namespace app {
 namespace {
 
 constexpr double kLongestFrame = 0.1;       // a hidden tab's pause is not simulated in full
-constexpr double kFastBudgetSeconds = 0.012;  // fast mode: simulation time per animation frame
+// Fast mode: wall time spent simulating per animation frame. Drawing a frame costs far more than
+// simulating one (software WebGL takes 100 ms or more for a phone's pixels), so a long slice keeps
+// the drawing a small share; the page still shows a few frames a second.
+constexpr double kFastBudgetSeconds = 0.5;
 constexpr const char* kPersistentDir = "/persistent";   // IndexedDB-backed, mounted by the page
 constexpr const char* kReportFile = "/tmp/report.json";  // window.squadsurge.report() reads it back
 

@@ -141,13 +141,6 @@ std::shared_ptr<WebRequest> WebRequestClient::Get(std::string url,
   return request;
 }
 
-std::shared_ptr<WebRequest> WebRequestClient::FailAtStart(std::shared_ptr<WebRequest> request,
-                                                          std::string_view reason) {
-  std::string error = fmt::format("GET {0} failed: {1}", request->Url(), reason);
-  m_failedAtStart.push_back(StartFailure{request, std::move(error)});
-  return request;
-}
-
 std::shared_ptr<WebRequest> WebRequestClient::FinishTransfer(void* easy, int curlCode) {
   auto found = m_transfers.find(easy);
   if (found == m_transfers.end()) {

@@ -1,4 +1,7 @@
-// What a transfer reports, the same for every platform's WebRequestClient.
+// The parts of WebRequest and WebRequestClient that every platform's client shares: how a transfer
+// reports its end.
+#include <fmt/format.h>
+
 #include <exception>
 
 #include "engine/platform/Log.h"
@@ -35,6 +38,13 @@ void WebRequest::RunOnComplete() {
   } catch (...) {
     Log::Error("[WebRequest] the completion hook for {0} threw an exception", m_url);
   }
+}
+
+std::shared_ptr<WebRequest> WebRequestClient::FailAtStart(std::shared_ptr<WebRequest> request,
+                                                          std::string_view reason) {
+  std::string error = fmt::format("GET {0} failed: {1}", request->Url(), reason);
+  m_failedAtStart.push_back(StartFailure{request, std::move(error)});
+  return request;
 }
 
 }  // namespace engine

@@ -93,13 +93,6 @@ std::shared_ptr<WebRequest> WebRequestClient::Get(std::string url, WebRequest::C
   return request;
 }
 
-std::shared_ptr<WebRequest> WebRequestClient::FailAtStart(std::shared_ptr<WebRequest> request,
-                                                          std::string_view reason) {
-  std::string error = fmt::format("GET {0} failed: {1}", request->Url(), reason);
-  m_failedAtStart.push_back(StartFailure{request, std::move(error)});
-  return request;
-}
-
 std::shared_ptr<WebRequest> WebRequestClient::FinishTransfer(void* key, int) {
   auto found = m_transfers.find(key);
   if (found == m_transfers.end()) return nullptr;
