@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <memory>
 
@@ -19,7 +18,6 @@
 #include "app/web/PageOptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/TouchInput.h"
-#include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderWindow.h"
