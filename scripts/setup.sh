@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds and tests with. Does nothing when all are present.
-# Usage: scripts/setup.sh [--test]   (--test adds what only the test suite needs: Xvfb, a JDK)
+# Usage: scripts/setup.sh [--test] [--web]
+#   --test adds what only the test suite needs (Xvfb, a JDK, and the browser build's tools: its
+#          tests run in a real browser); --web what the browser build needs: Emscripten, the
+#          source-package tools for its dependencies, fonttools, Chromium and node for its tests.
 set -euo pipefail
 
 packages=(
@@ -11,9 +14,15 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-matplotlib
 )
-if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth clang-14 libclang-rt-14-dev default-jdk-headless)
-fi
+web_packages=(emscripten dpkg-dev xz-utils fonttools python3 chromium nodejs)
+for arg in "$@"; do
+  case "$arg" in
+    --test) packages+=(xvfb xauth clang-14 libclang-rt-14-dev default-jdk-headless "${web_packages[@]}") ;;
+    --web) packages+=("${web_packages[@]}") ;;
+  esac
+done
+# Debian's npm, unless a node install brought its own.
+if [[ " ${packages[*]} " == *" nodejs "* ]] && ! command -v npm >/dev/null; then packages+=(npm); fi
 
 missing=()
 for p in "${packages[@]}"; do

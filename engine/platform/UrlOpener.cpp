@@ -1,18 +1,10 @@
 #include "engine/platform/UrlOpener.h"
 
-#include <spawn.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <mutex>
-#include <thread>
 
 #include "engine/platform/Log.h"
-
-extern char** environ;
+#include "engine/platform/SystemUrlOpener.h"
 
 namespace engine {
 namespace {
@@ -84,30 +76,6 @@ bool HasHost(std::string_view afterScheme) {
   return !host.empty();
 }
 
-// Starts xdg-open with the URL as its one argument: no shell is involved, so nothing in the URL
-// is interpreted. The child is reaped on a detached thread so that it never lingers as a zombie.
-bool OpenWithXdgOpen(const std::string& url) {
-  char program[] = "xdg-open";
-  std::string argument = url;
-  char* argv[] = {program, argument.data(), nullptr};
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
-  if (error != 0) {
-    Log::Warning("[UrlOpener] could not start xdg-open: {0}", std::strerror(error));
-    return false;
-  }
-  try {
-    std::thread([pid] {
-      int status = 0;
-      while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-      }
-    }).detach();
-  } catch (const std::exception&) {
-    Log::Warning("[UrlOpener] could not start a thread to wait for xdg-open");
-  }
-  return true;
-}
-
 }  // namespace
 
 bool UrlOpener::IsOpenable(std::string_view url) {
@@ -143,7 +111,7 @@ bool UrlOpener::OpenUrl(std::string_view url) {
   }
   const std::string text(url);
   if (!handler) {
-    return OpenWithXdgOpen(text);
+    return OpenWithSystem(text);
   }
   try {
     return handler(text);

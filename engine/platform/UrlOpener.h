@@ -19,7 +19,8 @@ class UrlOpener {
   // spaces or control characters.
   static bool IsOpenable(std::string_view url);
 
-  // Replaces what opens checked URLs (tests, headless runs); nullptr restores xdg-open.
+  // Replaces what opens checked URLs (tests, headless runs); nullptr restores the
+  // system opener (xdg-open on the desktop, a new tab in a browser).
   static void SetHandler(Handler handler);
 };
 

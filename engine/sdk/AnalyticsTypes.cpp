@@ -6,7 +6,10 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -21,6 +24,20 @@ constexpr std::array<const char*, 8> kStatusNames{
 std::string_view NumberText(std::string_view text) {
   if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
   return text;
+}
+
+// A whole decimal number, as std::from_chars reads one: no leading space, no hex, nothing after it,
+// and out of range fails. from_chars itself has no double overload in every standard library
+// (Emscripten's libc++ lacks it), so strtod does the work, in the "C" locale the game keeps.
+std::optional<double> ParseDouble(std::string_view text) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  if (text.find_first_of("xX") != std::string_view::npos) return std::nullopt;
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || errno == ERANGE) return std::nullopt;
+  return value;
 }
 
 std::string Lowered(std::string_view text) {
@@ -62,11 +79,8 @@ std::int64_t RemoteConfigValue::LongValue() const {
 }
 
 double RemoteConfigValue::DoubleValue() const {
-  const std::string_view text = NumberText(m_text);
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return 0.0;
-  return value;
+  const std::optional<double> value = ParseDouble(NumberText(m_text));
+  return value && std::isfinite(*value) ? *value : 0.0;
 }
 
 bool RemoteConfigValue::BooleanValue() const {

@@ -79,7 +79,7 @@ void TaskScheduler::Flush() {
     PurgeStoppedWaits();
     m_dying.swap(m_ended);
     for (const CorePtr& core : m_dying) {
-      const std::coroutine_handle<> frame = std::exchange(core->frame, nullptr);
+      std::coroutine_handle<> frame = std::exchange(core->frame, nullptr);
       if (frame) frame.destroy();
     }
     m_dying.clear();

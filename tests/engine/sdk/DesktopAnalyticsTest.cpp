@@ -245,6 +245,8 @@ TEST(RemoteConfigValue, TypedReadsConvertTheTextAndFallBackToZero) {
       {"12abc", 0, 0.0, false},
       {"99999999999999999999", 0, 1e20, false},
       {"nan", 0, 0.0, false},
+      {"0x10", 0, 0.0, false},   // hex is not a decimal number
+      {"1e999", 0, 0.0, false},  // out of range
   };
   for (const Case& c : cases) {
     const RemoteConfigValue value(c.text, RemoteValueSource::Remote);
