@@ -1,5 +1,8 @@
 #include "engine/core/Lifecycle.h"
 
+#include <array>
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -7,13 +10,35 @@
 namespace engine {
 namespace {
 
+// The items of an object's component or child list, with their ids, taken before hooks run so
+// that hooks may add or remove items. Small lists, the usual case, stay on the stack: hook
+// passes run for every created and destroyed object.
 template <class T>
-std::vector<std::pair<T*, LiveId>> Snapshot(const std::vector<std::unique_ptr<T>>& owned) {
-  std::vector<std::pair<T*, LiveId>> items;
-  items.reserve(owned.size());
-  for (const auto& item : owned) items.emplace_back(item.get(), item->GetLiveId());
-  return items;
-}
+class Snapshot {
+ public:
+  using Item = std::pair<T*, LiveId>;
+
+  explicit Snapshot(const std::vector<std::unique_ptr<T>>& owned) : m_size(owned.size()) {
+    Item* items = m_inline.data();
+    if (m_size > m_inline.size()) {
+      m_heap.resize(m_size);
+      items = m_heap.data();
+    }
+    for (std::size_t i = 0; i < m_size; ++i) items[i] = Item(owned[i].get(), owned[i]->GetLiveId());
+    m_items = items;
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+
+  const Item* begin() const { return m_items; }
+  const Item* end() const { return m_items + m_size; }
+
+ private:
+  std::array<Item, 8> m_inline{};
+  std::vector<Item> m_heap;
+  std::size_t m_size;
+  const Item* m_items = nullptr;
+};
 
 void MarkDestroyingRecursive(SceneObject& object) {
   object.SetDestroying();
@@ -135,11 +160,12 @@ void Lifecycle::Resume() {
 void Lifecycle::RunPendingStarts() {
   // Starts may create components whose own Start must also run before this frame's hooks.
   for (int round = 0; round < 64 && !m_startQueue.empty(); ++round) {
-    std::vector<Entry> queued;
-    queued.swap(m_startQueue);
-    for (const Entry& entry : queued) {
+    // The spare buffer keeps its capacity between frames, so queuing allocates nothing.
+    m_startsRunning.swap(m_startQueue);
+    for (const Entry& entry : m_startsRunning) {
       if (Liveness::IsLive(entry.id)) entry.component->RunStart();
     }
+    m_startsRunning.clear();
   }
 }
 
@@ -172,11 +198,12 @@ void Lifecycle::FreeDestroyed() {
     m_listsDirty = false;
   }
   // Destructors may bury more (a component owning objects); keep freeing until nothing is left.
+  // The spare buffers keep their capacity, so burying allocates nothing from frame to frame.
   while (!m_deadObjects.empty() || !m_deadComponents.empty()) {
-    std::vector<std::unique_ptr<SceneObject>> objects;
-    std::vector<std::unique_ptr<Component>> components;
-    objects.swap(m_deadObjects);
-    components.swap(m_deadComponents);
+    m_objectsFreeing.swap(m_deadObjects);
+    m_componentsFreeing.swap(m_deadComponents);
+    m_componentsFreeing.clear();  // components before objects, as they always went
+    m_objectsFreeing.clear();
   }
 }
 

@@ -66,6 +66,10 @@ class Lifecycle {
   std::vector<std::pair<SceneObject*, LiveId>> m_suspendedActivations;
   std::vector<std::unique_ptr<SceneObject>> m_deadObjects;
   std::vector<std::unique_ptr<Component>> m_deadComponents;
+  // Spare buffers swapped with the queues above while they are worked through.
+  std::vector<Entry> m_startsRunning;
+  std::vector<std::unique_ptr<SceneObject>> m_objectsFreeing;
+  std::vector<std::unique_ptr<Component>> m_componentsFreeing;
   int m_suspendDepth = 0;
   bool m_listsDirty = false;
 };

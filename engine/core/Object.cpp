@@ -1,24 +1,6 @@
 #include "engine/core/Object.h"
 
-#include <vector>
-
 namespace engine {
-namespace {
-
-struct SlotTable {
-  // Current generation of each slot; an odd-free encoding is not needed because a slot is
-  // handed out again only after Release, and Kill already moved its generation on.
-  std::vector<std::uint32_t> generations{0};  // slot 0 is never used: default LiveIds are dead
-  std::vector<std::uint32_t> liveFlags{0};
-  std::vector<std::uint32_t> freeSlots;
-};
-
-SlotTable& Table() {
-  static SlotTable table;
-  return table;
-}
-
-}  // namespace
 
 LiveId Liveness::Acquire() {
   SlotTable& t = Table();
@@ -29,9 +11,7 @@ LiveId Liveness::Acquire() {
   } else {
     slot = static_cast<std::uint32_t>(t.generations.size());
     t.generations.push_back(1);
-    t.liveFlags.push_back(0);
   }
-  t.liveFlags[slot] = 1;
   return LiveId{slot, t.generations[slot]};
 }
 
@@ -41,7 +21,6 @@ void Liveness::Kill(LiveId id) {
     return;
   }
   t.generations[id.slot]++;
-  t.liveFlags[id.slot] = 0;
 }
 
 void Liveness::Release(LiveId id) {
@@ -53,12 +32,6 @@ void Liveness::Release(LiveId id) {
     Kill(id);
   }
   t.freeSlots.push_back(id.slot);
-}
-
-bool Liveness::IsLive(LiveId id) {
-  const SlotTable& t = Table();
-  return id.slot != 0 && id.slot < t.generations.size() && t.liveFlags[id.slot] != 0 &&
-         t.generations[id.slot] == id.generation;
 }
 
 Object::Object() : m_liveId(Liveness::Acquire()) {}

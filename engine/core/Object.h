@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +15,18 @@ struct LiveId {
 
 // The process-wide table of slots. Main thread only.
 class Liveness {
+  // Current generation of each slot. Kill moves a slot's generation on and a slot is handed
+  // out again only after that, so an id is live exactly while its generation is the slot's.
+  // Slot 0 is never handed out: default LiveIds are dead.
+  struct SlotTable {
+    std::vector<std::uint32_t> generations{0};
+    std::vector<std::uint32_t> freeSlots;
+  };
+  static SlotTable& Table() {
+    static SlotTable table;
+    return table;
+  }
+
  public:
   // Takes a slot for a new object.
   static LiveId Acquire();
@@ -21,8 +34,12 @@ class Liveness {
   static void Kill(LiveId id);
   // Gives the slot back once the object's memory is freed.
   static void Release(LiveId id);
-  // True while the object identified by `id` has not been destroyed.
-  static bool IsLive(LiveId id);
+  // True while the object identified by `id` has not been destroyed. Inline: every hook list
+  // and handle asks it for each entry.
+  static bool IsLive(LiveId id) {
+    const SlotTable& t = Table();
+    return id.slot != 0 && id.slot < t.generations.size() && t.generations[id.slot] == id.generation;
+  }
 };
 
 // Base of scene objects, components and scenes: anything a handle (Ref) may point at.
