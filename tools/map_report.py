@@ -125,10 +125,21 @@ def walk_objects(node, origin=(0.0, 0.0, 0.0)):
         yield from walk_objects(child, here)
 
 
+def is_goal_block(node):
+    """A goal block: the stage piece, or an object whose Enemy is marked as one (in place or overridden)."""
+    if node.get("prefab") == "Stage/GoalBlock.prefab":
+        return True
+    fields = [c.get("fields", {}) for c in node.get("components", []) if c.get("type") == "Enemy"]
+    fields.append(node.get("overrides", {}).get("Enemy", {}))
+    return any(f.get("isGoalBlock") for f in fields)
+
+
 def map_landmarks(map_file):
-    """Where the merge area, the shooting start and the goal are, and how far the map reaches."""
+    """Where the merge area, the shooting start and the goal are, and the stretch the overview shows:
+    from the start (z 0, where the leader stands) to the last goal block. The scenery that runs on
+    to the horizon past the goal and behind the start is left out, so the picture stays on the play."""
     root = json.loads(Path(map_file).read_text())["objects"][0]
-    marks, zs = [], []
+    marks, zs, goal_zs = [], [], []
     for node, (x, y, z) in walk_objects(root):
         zs.append(z)
         name = node.get("name", "")
@@ -139,7 +150,9 @@ def map_landmarks(map_file):
             marks.append(("SHOOTING START", x, z, "#FF9DB0"))
         elif node.get("prefab") == "Stage/GoalBlock.prefab" or overrides.get("isGoalBlock"):
             marks.append(("GOAL", x, z - 3.0, "#FFE066"))
-    return marks, min(zs, default=0.0), max(zs, default=0.0)
+        if is_goal_block(node):
+            goal_zs.append(z)
+    return marks, 0.0, max(goal_zs or zs or [0.0])
 
 
 def overview_scene(map_id, marks, z_low, z_high, camera_z):

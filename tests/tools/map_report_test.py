@@ -50,6 +50,23 @@ class SummaryTest(unittest.TestCase):
         self.assertIsNone(built["durationSeconds"])
 
 
+class LandmarksTest(unittest.TestCase):
+    def test_the_overview_runs_from_the_start_to_the_goal_without_the_scenery_around(self):
+        goal = {"name": "Goal", "position": [0, 0, 290], "children": [
+            {"prefab": "Stage/GoalBlock.prefab", "position": [0, 1.5, 8]},
+            {"name": "GoalBackstop", "position": [0, 1.5, 12],
+             "components": [{"type": "Enemy", "fields": {"hp": 5000, "isGoalBlock": True}}]}]}
+        scenery = [{"name": "Tiles", "children": [{"name": "TileBack", "position": [0, -0.25, -55]},
+                                                  {"name": "Tile43", "position": [0, -0.25, 415]}]},
+                   {"name": "Trees", "children": [{"prefab": "Stage/Tree.prefab", "position": [12.7, 0, 430]}]}]
+        root = {"name": "Map_9", "children": scenery + [{"name": "MergeStartArea", "position": [0, 1.5, 182]}, goal]}
+        map_file = Path(self.enterContext(tempfile.TemporaryDirectory())) / "Map_9.prefab"
+        map_file.write_text(json.dumps({"format": "squadsurge-prefab", "version": 1, "objects": [root]}))
+        marks, z_low, z_high = map_report.map_landmarks(map_file)
+        self.assertEqual((z_low, z_high), (0.0, 302.0))
+        self.assertEqual([(text, z) for text, _, z, _ in marks], [("MERGE AREA", 182.0), ("GOAL", 295.0)])
+
+
 @unittest.skipUnless(Path(GAME).exists(), "the game is not built")
 class EndToEndTest(unittest.TestCase):
     def run_tool(self, *args, overview=False):

@@ -309,14 +309,16 @@ WorldBox CubeBox(const engine::SceneObject& object) {
 
 }  // namespace
 
-TEST_F(MapTest, TheScenerySurroundsEveryCameraViewOutToWhereTheFogHidesIt) {
+TEST_P(ShippedMapTest, TheScenerySurroundsEveryCameraViewOutToWhereTheFogHidesIt) {
   engine::SceneObject* cameraObject = Find("Main Camera");
   ASSERT_NE(cameraObject, nullptr);
   const auto* fog = cameraObject->GetComponent<engine::DistanceFog>();
   const auto* camera = cameraObject->GetComponent<engine::Camera>();
   ASSERT_TRUE(fog && camera) << "the camera carries the scene's fog";
   EXPECT_LT(fog->end, camera->FarClip()) << "the ground is fogged out before the far clip cuts it";
-  const WorldBox field = CubeBox(*Find("Stage/Map_0/Field"));
+  engine::SceneObject* fieldObject = map->FindChild("Field");
+  ASSERT_NE(fieldObject, nullptr) << MapKey() << " has no Field";
+  const WorldBox field = CubeBox(*fieldObject);
   // The views of the stage: the start, the merge, the shooting run and the goal.
   const engine::SceneObject* goal = engine::FindObject("GoalBlock");
   ASSERT_NE(goal, nullptr);
@@ -328,8 +330,13 @@ TEST_F(MapTest, TheScenerySurroundsEveryCameraViewOutToWhereTheFogHidesIt) {
     EXPECT_LE(field.min.z, cameraZ);
     EXPECT_GE(field.max.z, cameraZ + fog->end);
   }
-  // The track runs on past the goal: no edge in the end display's view.
-  float trackEnd = -1e9f;
-  for (const auto& tile : Find("Stage/Map_0/Tiles")->Children()) trackEnd = std::max(trackEnd, CubeBox(*tile).max.z);
-  EXPECT_GE(trackEnd, goalZ + 100.0f);
+  // The track, its rails and the trees beside it run on past the goal: no edge in the end display's view.
+  for (const char* group : {"Tiles", "Rails", "Trees"}) {
+    SCOPED_TRACE(group);
+    engine::SceneObject* parts = map->FindChild(group);
+    ASSERT_NE(parts, nullptr) << MapKey() << " has no " << group;
+    float end = -std::numeric_limits<float>::infinity();
+    for (const auto& part : parts->Children()) end = std::max(end, CubeBox(*part).max.z);
+    EXPECT_GE(end, goalZ + 100.0f);
+  }
 }
