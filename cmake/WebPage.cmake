@@ -1,23 +1,38 @@
-# The browser page: game.js + game.wasm + game.data (the packaged content and a subset of the
-# Japanese font) beside index.html in the build folder (docs/web.md).
+# The browser page: game.js + game.wasm + game.data (the packaged content and subsets of the
+# game's fonts) beside index.html in the build folder (docs/web.md).
 find_program(PYFTSUBSET pyftsubset REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(page_dir ${CMAKE_BINARY_DIR})
-set(font_source /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf)
-if(NOT EXISTS ${font_source})
-  message(FATAL_ERROR "${font_source} is missing: run scripts/setup.sh (fonts-ipafont-gothic)")
-endif()
-
+# The faces of the font table (engine/render/FontTable.cpp) that the page carries, each cut down to
+# the characters the game's texts use and placed where the desktop finds it.
+set(web_fonts
+  /usr/share/fonts/truetype/lato/Lato-Bold.ttf
+  /usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf
+  /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf)
 file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${CMAKE_SOURCE_DIR}/game/*
   ${CMAKE_SOURCE_DIR}/framework/*)
-set(font_subset ${CMAKE_BINARY_DIR}/web-font/ipag.ttf)
-add_custom_command(OUTPUT ${font_subset}
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/font-characters.py ${CMAKE_BINARY_DIR}/web-font/characters.txt
+set(characters ${CMAKE_BINARY_DIR}/web-font/characters.txt)
+add_custom_command(OUTPUT ${characters}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/font-characters.py ${characters}
           ${CMAKE_SOURCE_DIR}/assets ${CMAKE_SOURCE_DIR}/game ${CMAKE_SOURCE_DIR}/framework
-  COMMAND ${PYFTSUBSET} ${font_source} --text-file=${CMAKE_BINARY_DIR}/web-font/characters.txt
-          --output-file=${font_subset} --no-hinting --layout-features=*
   DEPENDS ${text_sources} ${CMAKE_SOURCE_DIR}/web/font-characters.py
-  COMMENT "Subsetting the Japanese font to the game's characters")
+  COMMENT "Collecting the characters of the game's texts")
+set(font_subsets)
+set(font_preloads)
+foreach(font_source ${web_fonts})
+  if(NOT EXISTS ${font_source})
+    message(FATAL_ERROR "${font_source} is missing: run scripts/setup.sh (its font packages)")
+  endif()
+  get_filename_component(font_name ${font_source} NAME)
+  set(font_subset ${CMAKE_BINARY_DIR}/web-font/${font_name})
+  add_custom_command(OUTPUT ${font_subset}
+    COMMAND ${PYFTSUBSET} ${font_source} --text-file=${characters}
+            --output-file=${font_subset} --no-hinting --layout-features=*
+    DEPENDS ${characters}
+    COMMENT "Subsetting ${font_name} to the game's characters")
+  list(APPEND font_subsets ${font_subset})
+  list(APPEND font_preloads "SHELL:--preload-file ${font_subset}@${font_source}")
+endforeach()
 
 set(library_functions ${CMAKE_BINARY_DIR}/web-library-functions.json)
 file(WRITE ${library_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]")
@@ -41,10 +56,10 @@ target_link_options(squadsurge_web PRIVATE
   # SHELL: keeps CMake from merging the repeated option names.
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/runtime.js" "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/net.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${font_subset}@${font_source}")
+  ${font_preloads})
 set_property(TARGET squadsurge_web APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/web/runtime.js ${CMAKE_SOURCE_DIR}/web/net.js ${font_subset} ${text_sources})
-add_custom_target(web_font DEPENDS ${font_subset})
+  ${CMAKE_SOURCE_DIR}/web/runtime.js ${CMAKE_SOURCE_DIR}/web/net.js ${font_subsets} ${text_sources})
+add_custom_target(web_font DEPENDS ${font_subsets})
 add_dependencies(squadsurge_web web_font)
 add_custom_command(OUTPUT ${page_dir}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${page_dir}/index.html

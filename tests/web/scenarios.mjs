@@ -59,12 +59,14 @@ async function firstStart({ browser, url }) {
   check(errors.length === 0, `console errors: ${errors.join(" | ")}`);
 }
 
-function desktopRun(executable, seed, fixedDt) {
+// The desktop's headless run on a screen of the canvas's size, so the bot's swipes scale alike.
+function desktopRun(executable, seed, fixedDt, screen) {
   const profile = mkdtempSync(path.join(tmpdir(), "squadsurge-web-"));
   const report = path.join(profile, "report.json");
   try {
     execFileSync(executable, ["--headless", "--autoplay", "--stages", "1", "--seed", String(seed), "--fixed-dt", fixedDt,
-                              "--persistent", path.join(profile, "data"), "--report", report, "--quiet"],
+                              "--window", `${screen.width}x${screen.height}`, "--persistent", path.join(profile, "data"),
+                              "--report", report, "--quiet"],
                  { env: { ...process.env, LC_ALL: "en_US.UTF-8" }, stdio: "inherit" });
     return JSON.parse(readFileSync(report, "utf8"));
   } finally {
@@ -82,7 +84,11 @@ async function autoplay({ browser, url }, executable) {
   const [stage] = browserReport.game;
   check(stage && stage.stageId === 0 && stage.goalReached, `the bot did not reach stage 0's goal: ${JSON.stringify(stage)}`);
   check(stage.membersCollected >= 5, `the bot collected ${stage.membersCollected} members, not 5 or more`);
-  const desktop = desktopRun(executable, 7, fixedDt);
+  const screen = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    return { width: canvas.width, height: canvas.height };
+  });
+  const desktop = desktopRun(executable, 7, fixedDt, screen);
   const same = JSON.stringify(browserReport.game) === JSON.stringify(desktop.game);
   check(same, `the browser's stage differs from the desktop's:\n  browser ${JSON.stringify(browserReport.game)}\n  desktop ${JSON.stringify(desktop.game)}`);
   check(errors.length === 0, `console errors: ${errors.join(" | ")}`);
