@@ -117,9 +117,7 @@ WebRequestClient::~WebRequestClient() {
     transfer->request->Finish(false, 0, {},
                               fmt::format("GET {0} failed: cancelled", transfer->request->Url()));
   }
-  for (EndedAtStart& ended : m_endedAtStart) {
-    ended.request->Finish(ended.succeeded, 0, std::move(ended.body), std::move(ended.error));
-  }
+  FinishEndedAtStart();  // ended without their hooks, like the cancelled transfers
   if (m_multi) {
     curl_multi_cleanup(m_multi);
   }
@@ -214,12 +212,7 @@ std::shared_ptr<WebRequest> WebRequestClient::FinishTransfer(void* easy, int cur
 }
 
 void WebRequestClient::Poll() {
-  std::vector<std::shared_ptr<WebRequest>> finished;
-  for (EndedAtStart& ended : m_endedAtStart) {
-    ended.request->Finish(ended.succeeded, 0, std::move(ended.body), std::move(ended.error));
-    finished.push_back(std::move(ended.request));
-  }
-  m_endedAtStart.clear();
+  std::vector<std::shared_ptr<WebRequest>> finished = FinishEndedAtStart();
 
   if (!m_transfers.empty()) {
     int running = 0;

@@ -92,6 +92,8 @@ class WebRequestClient {
   };
   std::shared_ptr<WebRequest> FailAtStart(std::shared_ptr<WebRequest> request, std::string_view reason);
   std::shared_ptr<WebRequest> ReadFileUrl(std::shared_ptr<WebRequest> request, const std::string& path);
+  // Finishes the requests that ended inside Get() and hands them over for their hooks.
+  std::vector<std::shared_ptr<WebRequest>> FinishEndedAtStart();
   std::shared_ptr<WebRequest> FinishTransfer(void* easy, int curlCode);
 
   void* m_multi = nullptr;  // CURLM*, kept opaque so that curl.h stays out of this header.

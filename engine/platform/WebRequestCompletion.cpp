@@ -60,4 +60,14 @@ std::shared_ptr<WebRequest> WebRequestClient::ReadFileUrl(std::shared_ptr<WebReq
   return request;
 }
 
+std::vector<std::shared_ptr<WebRequest>> WebRequestClient::FinishEndedAtStart() {
+  std::vector<std::shared_ptr<WebRequest>> finished;
+  for (EndedAtStart& ended : m_endedAtStart) {
+    ended.request->Finish(ended.succeeded, 0, std::move(ended.body), std::move(ended.error));
+    finished.push_back(std::move(ended.request));
+  }
+  m_endedAtStart.clear();
+  return finished;
+}
+
 }  // namespace engine

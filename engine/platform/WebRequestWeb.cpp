@@ -57,9 +57,7 @@ WebRequestClient::~WebRequestClient() {
     FetchDrop(static_cast<int>(reinterpret_cast<std::intptr_t>(key)));
     transfer->request->Finish(false, 0, {}, fmt::format("GET {0} failed: cancelled", transfer->request->Url()));
   }
-  for (EndedAtStart& ended : m_endedAtStart) {
-    ended.request->Finish(ended.succeeded, 0, std::move(ended.body), std::move(ended.error));
-  }
+  FinishEndedAtStart();  // ended without their hooks, like the cancelled transfers
 }
 
 std::shared_ptr<WebRequest> WebRequestClient::Get(std::string url, WebRequest::CompletionCallback onComplete) {
@@ -114,12 +112,7 @@ std::shared_ptr<WebRequest> WebRequestClient::FinishTransfer(void* key, int) {
 }
 
 void WebRequestClient::Poll() {
-  std::vector<std::shared_ptr<WebRequest>> finished;
-  for (EndedAtStart& ended : m_endedAtStart) {
-    ended.request->Finish(ended.succeeded, 0, std::move(ended.body), std::move(ended.error));
-    finished.push_back(std::move(ended.request));
-  }
-  m_endedAtStart.clear();
+  std::vector<std::shared_ptr<WebRequest>> finished = FinishEndedAtStart();
   std::vector<void*> done;
   for (const auto& [key, transfer] : m_transfers) {
     if (FetchDone(static_cast<int>(reinterpret_cast<std::intptr_t>(key)))) done.push_back(key);
