@@ -5,6 +5,8 @@
 //                 (ARGS: the desktop executable)
 //   japanese      ja-JP shows the Japanese consent window with its glyphs drawn
 //   screenshot    the running game drawn with real content (ARGS: where to save the PNG)
+//   page-errors   each in a fresh page: no WebGL 2 or a failed download shows a readable message;
+//                 IndexedDB refused still starts the game and says progress is not kept
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -150,7 +152,82 @@ async function screenshot({ browser, url }, file) {
   check(errors.length === 0, `console errors: ${errors.join(" | ")}`);
 }
 
-const scenarios = { "first-start": firstStart, autoplay, japanese, screenshot };
+// The page's message box: shown, with its text; the loading bar hidden.
+const pageMessage = (page) => page.evaluate(() => {
+  const shown = (id) => getComputedStyle(document.getElementById(id)).display !== "none";
+  return { shown: shown("message"), text: document.getElementById("message").textContent, loading: shown("loading") };
+});
+
+// Each case's init script runs in the page before its own scripts.
+const noWebGl2 = () => {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
+  };
+};
+const openThrows = () => {
+  IDBFactory.prototype.open = () => { throw new DOMException("The user denied permission to access the database.", "SecurityError"); };
+};
+// The request fails later, as a private mode's does.
+const openFails = () => {
+  IDBFactory.prototype.open = () => {
+    const request = {};
+    setTimeout(() => {
+      request.error = new DOMException("The operation failed for reasons unrelated to the database itself.", "UnknownError");
+      request.onerror?.({ target: request, preventDefault() {} });
+    }, 0);
+    return request;
+  };
+};
+
+const blockedStarts = [
+  { name: "no WebGL 2", init: noWebGl2, message: /needs WebGL 2/ },
+  { name: "game.wasm missing", fail: "game.wasm", message: /could not be downloaded.*Check the connection/ },
+  { name: "game.data missing", fail: "game.data", message: /could not be downloaded.*Check the connection/ },
+];
+const storageDenied = [
+  { name: "indexedDB.open throws", init: openThrows },
+  { name: "indexedDB.open fails", init: openFails },
+];
+
+async function pageErrors({ browser, url }) {
+  for (const { name, init, fail, message } of blockedStarts) {
+    const { context, page } = await openPhonePage(browser);
+    if (init) await page.addInitScript(init);
+    if (fail) await page.route(`**/${fail}`, (route) => route.fulfill({ status: 404, body: "not found" }));
+    await page.goto(url);
+    await waitFor(page, () => getComputedStyle(document.getElementById("message")).display !== "none", undefined, 30000)
+      .catch(() => {});
+    const shown = await pageMessage(page);
+    check(shown.shown && message.test(shown.text), `${name}: the page shows no message like ${message}: ${JSON.stringify(shown)}`);
+    check(!shown.loading, `${name}: the loading bar stays under the message`);
+    await page.waitForTimeout(500);
+    const frames = await page.evaluate(() => (window.squadsurge ? window.squadsurge.frame() : 0));
+    check(frames === 0, `${name}: the game ran ${frames} frames`);
+    await context.close();
+  }
+  for (const { name, init } of storageDenied) {
+    const session = await openPhonePage(browser);
+    const { context, page, errors } = session;
+    await page.addInitScript(init);
+    await page.goto(url);
+    await waitForTappable(page, `${kCCPA}/Panel/ConfirmSwitch/Bg`);
+    const notice = await page.evaluate(() => {
+      const box = document.getElementById("notice");
+      return getComputedStyle(box).display !== "none" ? box.textContent : "";
+    });
+    check(/does not let the game save.*progress lasts until the page closes/.test(notice), `${name}: no notice that progress is not kept: "${notice}"`);
+    // Answering writes the consent, whose save to IndexedDB fails: the game goes on.
+    await tapElement(session, `${kCCPA}/Panel/ConfirmSwitch/Bg`);
+    await tapElement(session, `${kCCPA}/Panel/OKButton`);
+    await waitForTappable(page, kSettingButton);
+    check((await pageMessage(page)).shown === false, `${name}: the page shows an error: ${(await pageMessage(page)).text}`);
+    check(errors.length === 0, `${name}: console errors: ${errors.join(" | ")}`);
+    await context.close();
+  }
+}
+
+const scenarios = { "first-start": firstStart, autoplay, japanese, screenshot, "page-errors": pageErrors };
 const [name, ...args] = process.argv.slice(2);
 if (!scenarios[name]) {
   console.error(`usage: node scenarios.mjs ${Object.keys(scenarios).join("|")} [ARGS]`);

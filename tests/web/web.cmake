@@ -2,7 +2,7 @@
 # Chromium, headless, driven by playwright-core (npm ci in tests/web). Each reports itself skipped
 # (77) when the page or the tools are missing.
 find_program(SQUADSURGE_NODE node)
-foreach(scenario IN ITEMS first-start japanese autoplay screenshot)
+foreach(scenario IN ITEMS first-start japanese autoplay screenshot page-errors)
   set(extra)
   if(scenario STREQUAL "autoplay")
     set(extra $<TARGET_FILE:squadsurge>)
