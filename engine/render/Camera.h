@@ -13,9 +13,9 @@ template <class T>
 class ComponentType;
 
 // A camera looking along its object's forward axis (+z), y up, x to the right of the picture:
-// perspective, or orthographic when it has an orthographic size. Screen points are in drawable pixels with the origin at the top-left corner and
-// y growing down (as touches and the UI use them); their z is the distance in front of the
-// camera along its forward axis.
+// perspective, or orthographic when it has an orthographic size. Screen points are in drawable
+// pixels with the origin at the top-left corner and y growing down (as touches and the UI use
+// them); their z is the distance in front of the camera along its forward axis.
 class Camera : public Component {
  public:
   // Vertical field of view in degrees.
