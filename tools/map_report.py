@@ -25,8 +25,8 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parent.parent
 RUN_TIMEOUT_SECONDS = 120      # wall time for one bot run (a stage takes well under a second)
 SHOT_TIMEOUT_SECONDS = 60
-CAMERA_HEIGHT = 800.0          # a far camera with a narrow view is as good as orthographic
-FIELD_OF_VIEW = 2.3            # degrees; about 32 units of track per picture, 18 across
+CAMERA_HEIGHT = 100.0          # above everything on a map; an orthographic view keeps sizes at any height
+STRIP_HALF_LENGTH = 16.0       # orthographicSize: 32 units of track per picture, 18 across
 PICTURE_ASPECT = 540.0 / 960.0
 
 
@@ -173,8 +173,8 @@ def overview_scene(map_id, marks, z_low, z_high, camera_z):
         "objects": [
             {"name": "Overview Camera", "tag": "MainCamera", "position": [0, CAMERA_HEIGHT, camera_z],
              "rotation": [90, 0, 0],
-             "components": [{"type": "Camera", "fields": {"fieldOfView": FIELD_OF_VIEW, "nearClip": CAMERA_HEIGHT - 100,
-                                                          "farClip": CAMERA_HEIGHT + 100, "clearColor": "#2A3040"}}]},
+             "components": [{"type": "Camera", "fields": {"orthographicSize": STRIP_HALF_LENGTH, "nearClip": 1.0,
+                                                          "farClip": 2.0 * CAMERA_HEIGHT, "clearColor": "#2A3040"}}]},
             {"name": "Directional Light", "rotation": [50, -30, 0],
              "components": [{"type": "Light", "fields": {"color": "#FFF4E0", "intensity": 1.1}}]},
             {"name": "Stage", "children": [{"prefab": f"Map/Map_{map_id}.prefab"}]},
@@ -189,7 +189,7 @@ def render_overview(game, map_id, map_file, work, out, content=None):
     import numpy
 
     marks, z_low, z_high = map_landmarks(map_file)
-    span = 2.0 * CAMERA_HEIGHT * math.tan(math.radians(FIELD_OF_VIEW / 2.0))
+    span = 2.0 * STRIP_HALF_LENGTH
     z_low -= 6.0
     z_high += 6.0
     strips = max(1, math.ceil((z_high - z_low) / span))

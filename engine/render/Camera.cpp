@@ -37,6 +37,10 @@ Mat4 Camera::ProjectionMatrix() const { return ProjectionMatrix(Aspect(s_screenS
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
   if (!(aspect > 0.0f) || !std::isfinite(aspect)) aspect = 1.0f;
+  if (IsOrthographic()) {
+    const float halfHeight = m_orthographicSize;
+    return glm::ortho(-halfHeight * aspect, halfHeight * aspect, -halfHeight, halfHeight, SafeNear(), SafeFar());
+  }
   return glm::perspective(glm::radians(SafeFieldOfView()), aspect, SafeNear(), SafeFar());
 }
 
@@ -49,24 +53,29 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   return {(ndc.x * 0.5f + 0.5f) * s_screenSize.x, (0.5f - ndc.y * 0.5f) * s_screenSize.y, depth};
 }
 
-Vec3 Camera::DirectionThroughPixel(const Vec2& screen) const {
+Vec3 Camera::PointThroughPixel(const Vec2& screen) const {
   const Vec2 size = s_screenSize;
   const float ndcX = size.x > 0.0f ? screen.x / size.x * 2.0f - 1.0f : 0.0f;
   const float ndcY = size.y > 0.0f ? 1.0f - screen.y / size.y * 2.0f : 0.0f;
-  const float tanHalf = std::tan(glm::radians(SafeFieldOfView()) * 0.5f);
-  return {ndcX * tanHalf * Aspect(size), ndcY * tanHalf, 1.0f};
+  const float halfHeight = IsOrthographic() ? m_orthographicSize : std::tan(glm::radians(SafeFieldOfView()) * 0.5f);
+  return {ndcX * halfHeight * Aspect(size), ndcY * halfHeight, 1.0f};
+}
+
+Vec3 Camera::DirectionThroughPixel(const Vec2& screen) const {
+  return IsOrthographic() ? Vec3(0.0f, 0.0f, 1.0f) : PointThroughPixel(screen);
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
   const Transform& transform = GetTransform();
-  return transform.Position() + transform.Rotation() * (DirectionThroughPixel(Vec2(screen)) * screen.z);
+  const Vec3 through = PointThroughPixel(Vec2(screen));
+  // Orthographic lines through a pixel keep their x and y at every depth.
+  const Vec3 local = IsOrthographic() ? Vec3(through.x, through.y, screen.z) : through * screen.z;
+  return transform.Position() + transform.Rotation() * local;
 }
 
 Ray Camera::ScreenPointToRay(const Vec2& screen) const {
-  const Transform& transform = GetTransform();
-  const Vec3 local = DirectionThroughPixel(screen);
-  const Vec3 direction = transform.Rotation() * local;
-  return {transform.Position() + direction * SafeNear(), glm::normalize(direction)};
+  const Vec3 direction = GetTransform().Rotation() * DirectionThroughPixel(screen);
+  return {ScreenToWorldPoint(Vec3(screen, SafeNear())), glm::normalize(direction)};
 }
 
 Camera* Camera::Main() {

@@ -22,7 +22,9 @@ FrameView FrameView::Of(const Camera& camera, const Vec2& screenSize) {
   frame.forward = rotation * Vec3(0, 0, 1);
   frame.right = rotation * Vec3(1, 0, 0);
   frame.up = rotation * Vec3(0, 1, 0);
-  // projection[1][1] is 1 / tan(fov / 2): half the screen height spans that many units per depth.
+  frame.orthographic = camera.IsOrthographic();
+  // projection[1][1] is 1 / tan(fov / 2): half the screen height spans that many units per depth;
+  // orthographic, it is 1 / the half height in units, whatever the depth.
   frame.pixelsPerUnitAtUnitDepth = frame.projection[1][1] * screenSize.y * 0.5f;
   // Gribb-Hartmann: the planes are sums and differences of the matrix rows.
   const Mat4& m = frame.viewProjection;
@@ -45,5 +47,15 @@ bool FrameView::MaySee(const Bounds& bounds) const {
 }
 
 float FrameView::DepthOf(const Vec3& world) const { return glm::dot(world - eye, forward); }
+
+float FrameView::PixelsPerUnitAt(float depth) const {
+  return orthographic ? pixelsPerUnitAtUnitDepth : pixelsPerUnitAtUnitDepth / depth;
+}
+
+Vec3 FrameView::TowardsEye(const Vec3& world, float distance) const {
+  if (orthographic) return world - forward * distance;
+  const float depth = DepthOf(world);
+  return eye + (world - eye) * ((depth - distance) / depth);
+}
 
 }  // namespace engine

@@ -20,7 +20,9 @@ struct FrameView {
   Vec3 right{1.0f, 0.0f, 0.0f};
   Vec3 up{0.0f, 1.0f, 0.0f};
   Vec2 screenSize{1.0f};
-  float pixelsPerUnitAtUnitDepth = 1.0f;  // screen pixels covered by one world unit one unit away
+  // Screen pixels covered by one world unit one unit away (at every depth when orthographic).
+  float pixelsPerUnitAtUnitDepth = 1.0f;
+  bool orthographic = false;
   std::array<Vec4, 6> frustum{};          // planes (normal, distance), inside where dot >= 0
 
   // The view of `camera` for a picture of `screenSize` pixels.
@@ -29,6 +31,11 @@ struct FrameView {
   bool MaySee(const Bounds& bounds) const;
   // Distance in front of the camera.
   float DepthOf(const Vec3& world) const;
+  // Screen pixels covered by one world unit facing the camera `depth` in front of it.
+  float PixelsPerUnitAt(float depth) const;
+  // `world` moved `distance` nearer the camera along the line through its pixel, so that it keeps
+  // its place on screen; `distance` must be less than its depth.
+  Vec3 TowardsEye(const Vec3& world, float distance) const;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ namespace engine {
 
 void Camera::Describe(ComponentType<Camera>& type) {
   type.Field("fieldOfView", &Camera::m_fieldOfView)
+      .Field("orthographicSize", &Camera::m_orthographicSize)
       .Field("nearClip", &Camera::m_nearClip)
       .Field("farClip", &Camera::m_farClip)
       .Field("clearColor", &Camera::m_clearColor);

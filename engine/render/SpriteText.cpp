@@ -40,10 +40,7 @@ float AlignedLeft(TextAlign align, float anchor, float boxWidth, float width) {
 // moved towards the eye along the rays through its corners, by its own height: the same pixels on
 // screen, tested at a depth its own block no longer reaches, while anything a text height or more
 // in front still hides it. Never more than half the way, so it stays past the near plane.
-float DepthPullFactor(float depth, float textHeight) {
-  const float pull = std::min(textHeight, 0.5f * depth);
-  return (depth - pull) / depth;
-}
+float DepthPull(float depth, float textHeight) { return std::min(textHeight, 0.5f * depth); }
 
 }  // namespace
 
@@ -63,13 +60,13 @@ void SpritePass::DrawWorldTexts(const std::vector<WorldText*>& texts, const Fram
     // A generous box (every byte a wide glyph) keeps culling from clipping long texts.
     const float reach = em * (1.0f + static_cast<float>(text->Text().size())) * std::max(1.0f, scale.x / scale.y);
     if (!frame.MaySee(Bounds{anchor, Vec3(reach)})) continue;
-    const int pixelSize = WorldTextPixelSize(em * frame.pixelsPerUnitAtUnitDepth / depth);
+    const int pixelSize = WorldTextPixelSize(em * frame.PixelsPerUnitAt(depth));
     const float unitsPerPixel = em / static_cast<float>(pixelSize);
     const float widthFactor = scale.y > 0.0f ? scale.x / scale.y : 1.0f;
     const std::vector<std::string> lines = SplitLines(text->Text());
     const float lineStep = fonts.LineSkip(pixelSize, text->Look().font) * unitsPerPixel;
     const float top = lineStep * static_cast<float>(lines.size()) * 0.5f;
-    const float pull = DepthPullFactor(depth, 2.0f * top);
+    const float pull = DepthPull(depth, 2.0f * top);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const TextTextureCache::TextTexture texture = textCache.Get(lines[i], pixelSize, text->Look());
       if (texture.texture == 0) continue;
@@ -78,7 +75,7 @@ void SpritePass::DrawWorldTexts(const std::vector<WorldText*>& texts, const Fram
       const float left = AlignedLeft(text->Alignment(), 0.0f, 0.0f, width);
       // An outline grows the texture on every side; the glyphs stay where they were.
       const float lineTop = top - lineStep * static_cast<float>(i) + static_cast<float>(texture.padding) * unitsPerPixel;
-      auto at = [&](float x, float y) { return frame.eye + (anchor + frame.right * x + frame.up * y - frame.eye) * pull; };
+      auto at = [&](float x, float y) { return frame.TowardsEye(anchor + frame.right * x + frame.up * y, pull); };
       m_batch.Add(texture.texture,
                   {{{at(left, lineTop), {0, 0}},
                     {at(left + width, lineTop), {1, 0}},

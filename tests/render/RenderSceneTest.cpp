@@ -312,6 +312,52 @@ TEST_F(RenderSceneTest, WorldTextsAndParticlesDrawFacingTheCamera) {
   EXPECT_LT(dot.g, 0.3f);
 }
 
+// Whether any pixel in a box around a world text's screen place `matches`.
+bool AnyPixelAround(const Bitmap& frame, int x, int y, bool (*matches)(const Color&)) {
+  for (int dy = -20; dy <= 20; ++dy) {
+    for (int dx = -40; dx <= 40; ++dx) {
+      if (matches(frame.PixelAt(x + dx, y + dy))) return true;
+    }
+  }
+  return false;
+}
+
+// How many pixels of one row `matches` covers.
+int RowCoverage(const Bitmap& frame, int y, bool (*matches)(const Color&)) {
+  int count = 0;
+  for (int x = 0; x < frame.width; ++x) count += matches(frame.PixelAt(x, y)) ? 1 : 0;
+  return count;
+}
+
+TEST_F(RenderSceneTest, OrthographicCamerasDrawNearAndFarAlike) {
+  engine::Camera& camera = MakeCamera();
+  camera.SetOrthographicSize(4.0f);  // 8 units over 480 pixels: 60 pixels a unit
+  camera.SetFarClip(100.0f);
+  MakeLight();
+  MakeMesh("Near", "Cube", {-1, 0, 0}, {1, 0, 0, 1});
+  MakeMesh("Far", "Cube", {1, 0, 40}, {0, 1, 0, 1});
+  auto* text = engine::CreateObject("Far Label").AddComponent<engine::WorldText>();
+  text->GetTransform().SetPosition({0, 2, 40});
+  text->SetText("88");
+  text->SetFontSize(1.0f);
+  text->SetColor({1, 1, 0, 1});
+  const Bitmap frame = Draw();
+
+  auto red = [](const Color& c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; };
+  auto green = [](const Color& c) { return c.g > 0.6f && c.r < 0.3f && c.b < 0.3f; };
+  EXPECT_NEAR(RowCoverage(frame, kHeight / 2, red), 60, 3);
+  EXPECT_NEAR(RowCoverage(frame, kHeight / 2, green), 60, 3);
+  EXPECT_TRUE(Near(Around(frame, kWidth / 2 - 60, kHeight / 2), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(Around(frame, kWidth / 2 + 60, kHeight / 2), {0, 1, 0, 1}));
+  const Vec3 textPixel = camera.WorldToScreenPoint({0, 2, 40});
+  EXPECT_NEAR(textPixel.y, kHeight / 2 - 120, 1e-2f);
+  auto yellow = [](const Color& c) { return c.r > 0.8f && c.g > 0.8f && c.b < 0.3f; };
+  EXPECT_TRUE(AnyPixelAround(frame, int(textPixel.x), int(textPixel.y), yellow) ||
+              &engine::TextMetrics::Current() == &engine::TextMetrics::Estimate())
+      << "no yellow glyph pixels near the far world text";
+  EXPECT_EQ(s_renderer->LastFrameStats().worldTexts, 1);
+}
+
 // A hit-point number stands just in front of its block, as in the stage's prefabs. Seen from above
 // (the camera looks down on the blocks), every pixel of the glyphs must show as it does with the
 // number alone: the block's faces may not hide the tops of the digits.

@@ -91,6 +91,50 @@ TEST_F(CameraTest, ScreenPointsRoundTripThroughRaysAndWorldPoints) {
               camera.NearClip(), 1e-4f);
 }
 
+TEST_F(CameraTest, OrthographicViewsKeepScreenPlacesWhateverTheDepth) {
+  Camera::SetScreenSize({2000, 1000});
+  Camera& camera = MakeCamera("Camera");
+  camera.SetOrthographicSize(5.0f);  // 10 units tall, 20 across on a 2:1 screen
+  camera.SetFarClip(500.0f);
+  for (float depth : {1.0f, 10.0f, 400.0f}) {
+    SCOPED_TRACE(depth);
+    ExpectPoint(camera.WorldToScreenPoint({0, 0, depth}), {1000, 500, depth});
+    ExpectPoint(camera.WorldToScreenPoint({10, 5, depth}), {2000, 0, depth});
+    ExpectPoint(camera.WorldToScreenPoint({-5, -2.5f, depth}), {500, 750, depth});
+  }
+}
+
+TEST_F(CameraTest, OrthographicRaysRunAlongTheForwardAxis) {
+  Camera& camera = MakeCamera("Camera");
+  camera.SetOrthographicSize(8.0f);
+  auto& transform = camera.GetTransform();
+  transform.SetPosition({0, 100, 4});
+  transform.SetEulerAngles({90, 0, 0});  // looking straight down
+  for (const Vec3& world : {Vec3(0, 0, 4), Vec3(3, 0, -2), Vec3(-7, 20, 10)}) {
+    SCOPED_TRACE(testing::Message() << world.x << "," << world.y << "," << world.z);
+    const Vec3 screen = camera.WorldToScreenPoint(world);
+    EXPECT_NEAR(screen.z, 100.0f - world.y, 1e-3f);
+    const engine::Ray ray = camera.ScreenPointToRay(Vec2(screen));
+    EXPECT_NEAR(glm::length(ray.direction - transform.Forward()), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::dot(ray.origin - transform.Position(), transform.Forward()), camera.NearClip(), 1e-3f);
+    const Vec3 toPoint = world - ray.origin;
+    EXPECT_NEAR(glm::length(toPoint - ray.direction * glm::dot(toPoint, ray.direction)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(camera.ScreenToWorldPoint(screen) - world), 0.0f, 1e-3f);
+  }
+  // The screen's top edge is orthographicSize ahead of the camera along the world's z.
+  EXPECT_NEAR(camera.ScreenToWorldPoint({500, 0, 100}).z, 4.0f + 8.0f, 1e-3f);
+}
+
+TEST_F(CameraTest, UnusableOrthographicSizesLeaveTheCameraPerspective) {
+  Camera& camera = MakeCamera("Camera");
+  for (float size : {0.0f, -3.0f, std::nanf(""), INFINITY}) {
+    SCOPED_TRACE(size);
+    camera.SetOrthographicSize(size);
+    EXPECT_FALSE(camera.IsOrthographic());
+    ExpectPoint(camera.WorldToScreenPoint({10, 0, 10}), {1000, 500, 10});
+  }
+}
+
 TEST_F(CameraTest, BadSettingsStillGiveFiniteProjections) {
   Camera& camera = MakeCamera("Camera");
   camera.SetFieldOfView(0.0f);

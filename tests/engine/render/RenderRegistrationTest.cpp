@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kScene = R"({"format": "squadsurge-scene", "version": 1, "objects": [
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 8, -10], "rotation": [30, 0, 0],
-   "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "nearClip": 0.5, "farClip": 300,
+   "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "orthographicSize": 12, "nearClip": 0.5, "farClip": 300,
                                                 "clearColor": "#336699"}}]},
   {"name": "Sun", "rotation": [50, -30, 0],
    "components": [{"type": "Light", "fields": {"color": [1, 0.9, 0.8, 1], "intensity": 1.2}}]},
@@ -68,6 +68,7 @@ TEST_F(RenderRegistrationTest, EveryTypeAndFieldLoadsFromSceneData) {
 
   auto& camera = Get<engine::Camera>("Main Camera");
   EXPECT_FLOAT_EQ(camera.FieldOfView(), 50.0f);
+  EXPECT_FLOAT_EQ(camera.OrthographicSize(), 12.0f);
   EXPECT_FLOAT_EQ(camera.NearClip(), 0.5f);
   EXPECT_FLOAT_EQ(camera.FarClip(), 300.0f);
   EXPECT_NEAR(camera.ClearColor().b, 0x99 / 255.0f, 1e-6f);
