@@ -2,23 +2,13 @@
 
 #include <SDL2/SDL.h>
 
-#include <mutex>
 #include <utility>
 
+#include "engine/platform/ClipboardCopy.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
 namespace {
-
-struct ClipboardState {
-  std::mutex mutex;
-  std::string text;
-};
-
-ClipboardState& State() {
-  static ClipboardState state;
-  return state;
-}
 
 bool HasSystemClipboard() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
@@ -29,8 +19,7 @@ void SetClipboardText(std::string text) {
     Log::Warning("[Clipboard] SDL_SetClipboardText failed: {0}; the text is kept in the process only",
                  SDL_GetError());
   }
-  const std::lock_guard<std::mutex> lock(State().mutex);
-  State().text = std::move(text);
+  KeepClipboardCopy(std::move(text));
 }
 
 std::string GetClipboardText() {
@@ -42,8 +31,7 @@ std::string GetClipboardText() {
       return text;
     }
   }
-  const std::lock_guard<std::mutex> lock(State().mutex);
-  return State().text;
+  return ClipboardCopy();
 }
 
 }  // namespace engine

@@ -5,23 +5,11 @@
 
 #include <emscripten/em_asm.h>
 
-#include <mutex>
 #include <utility>
 
+#include "engine/platform/ClipboardCopy.h"
+
 namespace engine {
-namespace {
-
-struct ClipboardState {
-  std::mutex mutex;
-  std::string text;
-};
-
-ClipboardState& State() {
-  static ClipboardState state;
-  return state;
-}
-
-}  // namespace
 
 void SetClipboardText(std::string text) {
   MAIN_THREAD_EM_ASM({
@@ -30,13 +18,11 @@ void SetClipboardText(std::string text) {
       navigator.clipboard.writeText(text).catch((error) => console.warn("clipboard: " + error.message));
     }
   }, text.c_str());
-  const std::lock_guard<std::mutex> lock(State().mutex);
-  State().text = std::move(text);
+  KeepClipboardCopy(std::move(text));
 }
 
 std::string GetClipboardText() {
-  const std::lock_guard<std::mutex> lock(State().mutex);
-  return State().text;
+  return ClipboardCopy();
 }
 
 }  // namespace engine
