@@ -65,12 +65,12 @@ async function frameTimes(browser, url) {
 async function fastSpeed(browser, url) {
   const { context, page } = await openPhonePage(browser);
   await page.goto(`${url}?autoplay=1&fast=1&seed=7&stages=1&fixeddt=0.0166667`);
-  await waitFor(page, () => window.squadsurge && window.squadsurge.frame() > 0);
-  const start = Date.now();
-  await waitFor(page, () => window.squadsurge.finished, undefined, 600000);
-  const wall = (Date.now() - start) / 1000;
+  // Timed inside the page, from the end of the game's set-up to the end of the run (as the headless
+  // runner times it): a fast run can end within its first animation frames, before a poll sees it.
+  await waitFor(page, () => window.squadsurge && window.squadsurge.finished, undefined, 600000);
+  const wall = await page.evaluate(() => (window.squadsurge.finishedMs - window.squadsurge.loopStartedMs) / 1000);
   const report = await page.evaluate(() => window.squadsurge.report());
-  console.log(`fast-mode bot: ${report.simulatedSeconds.toFixed(1)} s simulated in ${wall.toFixed(1)} s, ` +
+  console.log(`fast-mode bot: ${report.simulatedSeconds.toFixed(1)} s simulated in ${wall.toFixed(2)} s, ` +
               `${(report.simulatedSeconds / wall).toFixed(0)}x real time (goal: at least 50x)`);
   await context.close();
 }

@@ -182,8 +182,9 @@ const openFails = () => {
 
 const blockedStarts = [
   { name: "no WebGL 2", init: noWebGl2, message: /needs WebGL 2/ },
-  { name: "game.wasm missing", fail: "game.wasm", message: /could not be downloaded.*Check the connection/ },
-  { name: "game.data missing", fail: "game.data", message: /could not be downloaded.*Check the connection/ },
+  { name: "game.wasm missing", fail: "game.wasm", message: /could not be downloaded \(game\.wasm\)\. Check the connection/ },
+  { name: "game.js missing", fail: "game.js", message: /could not be downloaded \(game\.js\)\. Check the connection/ },
+  { name: "game.data missing", fail: "game.data", message: /could not be downloaded \(game\.data\)\. Check the connection/ },
 ];
 const storageDenied = [
   { name: "indexedDB.open throws", init: openThrows },
