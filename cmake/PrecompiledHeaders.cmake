@@ -22,6 +22,10 @@ endif()
 # A reused header whose flags do not match would be parsed as text without a word: say so.
 if(SQUADSURGE_PCH)
   add_compile_options(-Winvalid-pch)
+  # Clang stamps the .pch with the time it was made, which ccache cannot cache.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  endif()
 endif()
 
 #   squadsurge_precompiled_header(TARGET HEADER)   HEADER: a file name in cmake/pch/
