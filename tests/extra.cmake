@@ -34,6 +34,7 @@ if(SQUADSURGE_XVFB_RUN)
   # the tests that run them.
   set_tests_properties(screenshot_runs goldens PROPERTIES
     LABELS render
+    COST 100
     TIMEOUT 600
     ENVIRONMENT "GOLDENS_BUILT=1;LIBGL_ALWAYS_SOFTWARE=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/render/lsan.supp:print_suppressions=0")
 else()
@@ -53,6 +54,7 @@ if(SQUADSURGE_DEBIAN_PYTHON)
            COMMAND ${SQUADSURGE_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/map_report_test.py)
   set_tests_properties(map_report PROPERTIES
     LABELS unit
+    COST 100
     TIMEOUT 300
     ENVIRONMENT "SQUADSURGE_GAME=$<TARGET_FILE:squadsurge>;SQUADSURGE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endif()
