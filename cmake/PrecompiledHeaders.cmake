@@ -4,6 +4,7 @@
 #   Common.h  the engine, the executables and tools
 #   Json.h    the framework, the game and the app library, most of whose files read JSON
 #   Tests.h   the test executables
+# The fuzzers' project (tests/fuzz) uses Json.h for all of its targets.
 # nlohmann/json is kept out of Common.h and Tests.h: including it costs most files that never use it
 # nearly a second of template instantiation, precompiled or not.
 option(SQUADSURGE_PCH "Precompile the common headers in cmake/pch/" ON)
@@ -37,7 +38,7 @@ function(squadsurge_precompiled_header target header)
   if(owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
   else()
-    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/${header})
+    target_precompile_headers(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pch/${header})
     set_property(GLOBAL PROPERTY squadsurge_pch_${header} ${target})
   endif()
 endfunction()
