@@ -1,7 +1,8 @@
 # Precompiled headers: the standard and library headers that most translation units include are
 # parsed once per build instead of once per file (cmake/pch/). Each header serves a group of targets
 # built with the same flags: the first target that asks for it compiles it, the others reuse it.
-#   Common.h  the engine, the executables and tools
+#   Common.h  the engine (the executables and tools of one file each would only pay for it, and
+#             GCC refuses a header made with the engine's private definitions anyway)
 #   Json.h    the framework, the game and the app library, most of whose files read JSON
 #   Tests.h   the test executables
 # The fuzzers' project (tests/fuzz) uses Json.h for all of its targets.
