@@ -91,18 +91,35 @@ for archive in "$work"/src/*.orig.tar.*; do
   tar -xf "$archive" -C "$work/src"
 done
 
-build_one sdl2 "$(unpacked 'SDL2-*')" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# Waits for the background builds PIDS...; fails when any of them failed.
+wait_all() {
+  local failed=0 pid
+  for pid in "$@"; do wait "$pid" || failed=1; done
+  return "$failed"
+}
+
+# SDL2, Bullet and FreeType need nothing from each other, and SDL2_ttf and SDL2_mixer only SDL2 and
+# FreeType: each group builds at once, so that one library's configure step, which runs on one core
+# with emcc's slow checks, overlaps another's compiling.
+build_one sdl2 "$(unpacked 'SDL2-*')" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF &
+sdl2=$!
 build_one bullet "$(unpacked 'bullet3-*')" -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET2_DEMOS=OFF \
   -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
   -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DBUILD_BULLET3=OFF \
-  -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF
+  -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF &
+bullet=$!
 build_one freetype "$(unpacked 'freetype-*')" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON \
-  -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON &
+freetype=$!
+wait_all "$sdl2" "$bullet" "$freetype"
 build_one sdl2_ttf "$(unpacked 'SDL2_ttf-*')" -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF \
-  -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+  -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF &
+ttf=$!
 build_one sdl2_mixer "$(unpacked 'SDL2_mixer-*')" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF &
+mixer=$!
+wait_all "$ttf" "$mixer"
 
 # The cache is used only once this marker exists, so an interrupted build is never reused.
 rm -rf "$work"

@@ -1,16 +1,16 @@
 # Tests beyond the unit folders. The render test draws real frames, so it needs a display: ctest
 # runs it under Xvfb with Mesa's software GL, or reports it skipped when Xvfb is missing.
-add_executable(test_render ${CMAKE_CURRENT_SOURCE_DIR}/render/RenderSceneTest.cpp
-                           ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
+add_executable(test_render ${CMAKE_CURRENT_SOURCE_DIR}/render/RenderSceneTest.cpp)
 target_include_directories(test_render PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(test_render PRIVATE engine GTest::gtest)
+target_link_libraries(test_render PRIVATE squadsurge_test_main engine GTest::gtest)
+squadsurge_precompiled_header(test_render Tests.h)
 set(render_output ${CMAKE_BINARY_DIR}/render_output)
 target_compile_definitions(test_render PRIVATE SQUADSURGE_RENDER_OUTPUT="${render_output}")
 
 # Screenshot runs of the game itself.
-add_executable(test_screenshot_runs ${CMAKE_CURRENT_SOURCE_DIR}/render/ScreenshotRunTest.cpp
-                                    ${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp)
-target_link_libraries(test_screenshot_runs PRIVATE engine GTest::gtest)
+add_executable(test_screenshot_runs ${CMAKE_CURRENT_SOURCE_DIR}/render/ScreenshotRunTest.cpp)
+target_link_libraries(test_screenshot_runs PRIVATE squadsurge_test_main engine GTest::gtest)
+squadsurge_precompiled_header(test_screenshot_runs Tests.h)
 target_include_directories(test_screenshot_runs PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(test_screenshot_runs PRIVATE SQUADSURGE_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(test_screenshot_runs squadsurge)
@@ -34,6 +34,7 @@ if(SQUADSURGE_XVFB_RUN)
   # the tests that run them.
   set_tests_properties(screenshot_runs goldens PROPERTIES
     LABELS render
+    COST 100
     TIMEOUT 600
     ENVIRONMENT "GOLDENS_BUILT=1;LIBGL_ALWAYS_SOFTWARE=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/render/lsan.supp:print_suppressions=0")
 else()
@@ -53,6 +54,7 @@ if(SQUADSURGE_DEBIAN_PYTHON)
            COMMAND ${SQUADSURGE_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/map_report_test.py)
   set_tests_properties(map_report PROPERTIES
     LABELS unit
+    COST 100
     TIMEOUT 300
     ENVIRONMENT "SQUADSURGE_GAME=$<TARGET_FILE:squadsurge>;SQUADSURGE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endif()

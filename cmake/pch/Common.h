@@ -1,4 +1,4 @@
-// Heavy headers that most translation units include, compiled once per target.
+// Standard and library headers that most translation units include, compiled once per build.
 #pragma once
 #include <algorithm>
 #include <chrono>
@@ -6,11 +6,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include <fmt/core.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>

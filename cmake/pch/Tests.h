@@ -1,4 +1,4 @@
-// The test framework's headers on top of the common ones, compiled once per test executable.
+// The common headers and the test framework's, compiled once for every test executable.
 #pragma once
 #include "Common.h"
 

@@ -14,7 +14,8 @@ foreach(scenario IN ITEMS first-start japanese autoplay screenshot page-errors)
   else()
     add_test(NAME web_${scenario} COMMAND sh -c "echo 'skipped: node not installed'; exit 77")
   endif()
-  # One browser each is plenty on a shared machine; software WebGL is slow.
-  set_tests_properties(web_${scenario} PROPERTIES LABELS web TIMEOUT 600 SKIP_RETURN_CODE 77
+  # One browser each is plenty on a shared machine; software WebGL is slow. They run one after
+  # another, so they start early (COST) rather than last.
+  set_tests_properties(web_${scenario} PROPERTIES LABELS web TIMEOUT 600 SKIP_RETURN_CODE 77 COST 100
     RESOURCE_LOCK web_browser ENVIRONMENT "SQUADSURGE_WEB_DIR=${CMAKE_SOURCE_DIR}/build-web")
 endforeach()
