@@ -86,7 +86,8 @@ class RayVisitor : public btBroadphaseRayCallback {
     m_onHit(hit, binding.serial);
   }
 
-  Ray m_ray;
+  // Held by reference: copying the freshly written vectors would wait on their stores.
+  const Ray& m_ray;
   bool m_skipTriggers;
   OnHit& m_onHit;
 };
