@@ -145,6 +145,7 @@ std::shared_ptr<AssetRequestState> AssetLoader::BeginLoad(const std::string& key
       newJob = plan.job;
     }
     m_pending.push_back(PendingRequest{state, std::move(plan)});
+    m_anyPending.store(true);
     ++m_undelivered;
   }
   if (newJob) {
@@ -233,6 +234,7 @@ AssetOutcome AssetLoader::CachedOutcome(const std::string& key, std::type_index 
 // --- Delivery ---------------------------------------------------------------------------------
 
 void AssetLoader::Pump() {
+  if (!m_anyPending.load()) return;
   std::vector<PendingRequest> batch;
   {
     std::lock_guard lock(m_mutex);
@@ -241,6 +243,7 @@ void AssetLoader::Pump() {
     }
     m_pumping = true;
     batch.swap(m_pending);
+    m_anyPending.store(false);
   }
   PumpScope scope(m_mutex, m_pumping);
   for (PendingRequest& request : batch) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -140,6 +141,7 @@ class AssetLoader {
   std::vector<PendingRequest> m_pending;
   std::size_t m_undelivered = 0;
   bool m_pumping = false;
+  std::atomic<bool> m_anyPending{false};  // set with m_pending non-empty: an idle Pump takes no lock
   std::shared_ptr<AssetLoader*> m_self;  // held weakly by the runtime's pump
 };
 

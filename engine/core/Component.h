@@ -17,11 +17,15 @@ class Transform;
 class Collider;
 struct Collision;
 
-// Which per-frame hooks a component type overrides; the loop only visits those components.
+// Which hooks a component type overrides; the loop only visits those components for the
+// per-frame hooks, and physics notifications skip components that override none of theirs.
 enum HookBits : std::uint32_t {
   kHookUpdate = 1u << 0,
   kHookLateUpdate = 1u << 1,
   kHookFixedUpdate = 1u << 2,
+  kHookTriggers = 1u << 3,    // any of OnTriggerEnter/Stay/Exit
+  kHookCollisions = 1u << 4,  // any of OnCollisionEnter/Stay/Exit
+  kHookMaskKnown = 1u << 5,   // the mask was taken from the type; without it, assume every hook
 };
 
 // Base of everything attached to a scene object. The runtime calls the hooks below; the frame
@@ -77,6 +81,8 @@ class Component : public Object {
   void SetOwner(SceneObject* owner) { m_owner = owner; }
   void SetHookMask(std::uint32_t mask) { m_hookMask = mask; }
   std::uint32_t HookMask() const { return m_hookMask; }
+  // Whether the component may override one of the hooks in `bits` (kHookTriggers...).
+  bool MayHandle(std::uint32_t bits) const { return !(m_hookMask & kHookMaskKnown) || (m_hookMask & bits); }
   bool HasAwoken() const { return m_awoken; }
   bool HasStarted() const { return m_started; }
   bool IsReceivingHooks() const { return m_receivingHooks; }
@@ -109,7 +115,19 @@ constexpr std::uint32_t HookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kHookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kHookLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kHookFixedUpdate;
-  return mask;
+  using TriggerHook = void (Component::*)(Collider&);
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+                !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>) {
+    mask |= kHookTriggers;
+  }
+  using CollisionHook = void (Component::*)(const Collision&);
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
+                !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
+                !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>) {
+    mask |= kHookCollisions;
+  }
+  return mask | kHookMaskKnown;
 }
 
 }  // namespace engine

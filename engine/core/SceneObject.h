@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -110,11 +111,23 @@ T* SceneObject::AddComponent(Args&&... args) {
   return static_cast<T*>(AttachComponent(MakeComponent<T>(std::forward<Args>(args)...)));
 }
 
+namespace detail {
+// `component` as a T, or nullptr: dynamic_cast, with a shortcut for a component of exactly type
+// T (the usual lookup), recognised by its type's name string, of which a program has one copy.
+template <class T>
+T* ComponentAs(Component* component) {
+  if constexpr (requires(Component* c) { static_cast<T*>(c); }) {
+    if (typeid(*component).name() == typeid(T).name()) return static_cast<T*>(component);
+  }
+  return dynamic_cast<T*>(component);
+}
+}  // namespace detail
+
 template <class T>
 T* SceneObject::GetComponent() const {
   for (const auto& component : m_components) {
     if (component->IsLive()) {
-      if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+      if (auto* typed = detail::ComponentAs<T>(component.get())) return typed;
     }
   }
   return nullptr;
@@ -125,7 +138,7 @@ std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> found;
   for (const auto& component : m_components) {
     if (component->IsLive()) {
-      if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+      if (auto* typed = detail::ComponentAs<T>(component.get())) found.push_back(typed);
     }
   }
   return found;

@@ -90,21 +90,22 @@ const Transform::WorldPlacement& Transform::World() const {
   return m_world;
 }
 
-Vec3 Transform::Position() const { return World().position; }
+// A root's world placement is its local one: read it directly, without the cache.
+Vec3 Transform::Position() const { return m_owner.Parent() ? World().position : m_localPosition; }
 
 void Transform::SetPosition(const Vec3& position) {
   const Transform* parent = Parent();
   SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
 }
 
-Quat Transform::Rotation() const { return World().rotation; }
+Quat Transform::Rotation() const { return m_owner.Parent() ? World().rotation : m_localRotation; }
 
 void Transform::SetRotation(const Quat& rotation) {
   const Transform* parent = Parent();
   SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
 }
 
-Vec3 Transform::LossyScale() const { return World().scale; }
+Vec3 Transform::LossyScale() const { return m_owner.Parent() ? World().scale : m_localScale; }
 
 void Transform::Translate(const Vec3& delta, bool inLocalAxes) {
   SetPosition(Position() + (inLocalAxes ? Rotation() * delta : delta));

@@ -155,12 +155,23 @@ void PairTracker::EndUntouchedPairs() {
 }
 
 void PairTracker::Compact() {
-  const std::size_t before = m_pairs.size();
-  std::erase_if(m_pairs, [](const Pair& pair) { return pair.ended; });
-  if (m_pairs.size() == before) return;
-  m_index.clear();
-  for (std::size_t i = 0; i < m_pairs.size(); ++i)
-    m_index.emplace(Key{m_pairs[i].a.serial, m_pairs[i].b.serial}, i);
+  // Each key names one pair, so the index is mended in place: ended pairs' keys go, moved pairs'
+  // keys take their new place (no rebuild of the map, which would allocate every node again).
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_pairs.size(); ++i) {
+    Pair& pair = m_pairs[i];
+    const Key key{pair.a.serial, pair.b.serial};
+    if (pair.ended) {
+      if (auto found = m_index.find(key); found != m_index.end() && found->second == i) m_index.erase(found);
+      continue;
+    }
+    if (kept != i) {
+      m_pairs[kept] = std::move(pair);
+      m_index[key] = kept;
+    }
+    ++kept;
+  }
+  m_pairs.erase(m_pairs.begin() + static_cast<std::ptrdiff_t>(kept), m_pairs.end());
 }
 
 void PairTracker::End(Pair& pair, std::uint64_t goneSerial) {
@@ -250,11 +261,16 @@ void PairTracker::Dispatch() {
   m_dispatching = false;
 }
 
-template <class Hook>
-void PairTracker::ForEachReceiver(SceneObject& object, Hook&& hook) {
+bool PairTracker::GatherReceivers(SceneObject& object, std::uint32_t bits) {
   m_receivers.clear();
-  for (const auto& component : object.Components())
-    m_receivers.emplace_back(component.get(), component->GetLiveId());
+  for (const auto& component : object.Components()) {
+    if (component->MayHandle(bits)) m_receivers.emplace_back(component.get(), component->GetLiveId());
+  }
+  return !m_receivers.empty();
+}
+
+template <class Hook>
+void PairTracker::CallReceivers(Hook&& hook) {
   for (const auto& [component, id] : m_receivers) {
     if (Liveness::IsLive(id) && component->IsActiveAndEnabled()) hook(*component);
   }
@@ -267,7 +283,8 @@ void PairTracker::DeliverPair(Pair& pair, Phase phase) {
     const Side& other = s == 0 ? pair.b : pair.a;
     Collider& otherCollider = *other.collider;
     if (pair.trigger) {
-      ForEachReceiver(self.collider->Owner(), [&](Component& receiver) {
+      if (!GatherReceivers(self.collider->Owner(), kHookTriggers)) continue;
+      CallReceivers([&](Component& receiver) {
         if (phase == Phase::Enter) {
           receiver.OnTriggerEnter(otherCollider);
         } else {
@@ -276,6 +293,7 @@ void PairTracker::DeliverPair(Pair& pair, Phase phase) {
       });
       continue;
     }
+    if (!GatherReceivers(self.collider->Owner(), kHookCollisions)) continue;
     Collision collision;
     collision.collider = &otherCollider;
     collision.object = &otherCollider.Owner();
@@ -288,7 +306,7 @@ void PairTracker::DeliverPair(Pair& pair, Phase phase) {
                                                 s == 0 ? contact.normalOnB : -contact.normalOnB,
                                                 contact.distance});
     }
-    ForEachReceiver(self.collider->Owner(), [&](Component& receiver) {
+    CallReceivers([&](Component& receiver) {
       if (phase == Phase::Enter) {
         receiver.OnCollisionEnter(collision);
       } else {
@@ -309,17 +327,17 @@ void PairTracker::DeliverExit(const Exit& exit) {
         Liveness::IsLive(other.id) ? other.collider : (standIn ? &standIn->Get() : nullptr);
     if (!otherCollider) continue;
     if (exit.trigger) {
-      ForEachReceiver(self.collider->Owner(),
-                      [&](Component& receiver) { receiver.OnTriggerExit(*otherCollider); });
+      if (GatherReceivers(self.collider->Owner(), kHookTriggers))
+        CallReceivers([&](Component& receiver) { receiver.OnTriggerExit(*otherCollider); });
       continue;
     }
+    if (!GatherReceivers(self.collider->Owner(), kHookCollisions)) continue;
     Collision collision;
     collision.collider = otherCollider;
     collision.object = &otherCollider->Owner();
     collision.rigidbody = RigidbodyOf(*otherCollider);
     collision.ownCollider = self.collider;
-    ForEachReceiver(self.collider->Owner(),
-                    [&](Component& receiver) { receiver.OnCollisionExit(collision); });
+    CallReceivers([&](Component& receiver) { receiver.OnCollisionExit(collision); });
   }
 }
 

@@ -104,10 +104,12 @@ class PairTracker {
                        std::shared_ptr<ColliderStandIn>& standIn);
   void DeliverPair(Pair& pair, Phase phase);
   void DeliverExit(const Exit& exit);
-  // Calls `hook` on every live, enabled component of `object` (a snapshot: hooks may add or
-  // destroy components).
+  // Takes the components of `object` that may handle the hooks in `bits` (a snapshot: hooks
+  // may add or destroy components); false when there are none.
+  bool GatherReceivers(SceneObject& object, std::uint32_t bits);
+  // Calls `hook` on every gathered component that is still live and enabled.
   template <class Hook>
-  void ForEachReceiver(SceneObject& object, Hook&& hook);
+  void CallReceivers(Hook&& hook);
 
   std::vector<Pair> m_pairs;  // creation order
   std::unordered_map<Key, std::size_t, KeyHash> m_index;

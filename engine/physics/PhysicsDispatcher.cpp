@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include "engine/physics/ColliderBinding.h"
+#include "engine/physics/CollisionFilter.h"
 #include "engine/physics/ShapeOverlap.h"
 
 namespace engine {
@@ -14,6 +15,12 @@ ColliderBinding* LoneCollider(const btBroadphaseProxy* proxy, const btCollisionO
   object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
   if (object->getUserIndex() != kColliderObjectTag) return nullptr;
   return static_cast<ColliderBinding*>(object->getUserPointer());
+}
+
+// Whether the proxy belongs to a trigger: its filter group says so (set when the collider joins
+// the world, which it rejoins when the flag changes), without a visit to the collider itself.
+bool IsTriggerProxy(const btBroadphaseProxy* proxy) {
+  return (proxy->m_collisionFilterGroup & collision_filter::kTrigger) != 0;
 }
 
 }  // namespace
@@ -30,7 +37,7 @@ void PhysicsDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
   const btCollisionObject* objectB = nullptr;
   ColliderBinding* a = LoneCollider(pair.m_pProxy0, objectA);
   ColliderBinding* b = LoneCollider(pair.m_pProxy1, objectB);
-  if (a && b && (a->IsTrigger() || b->IsTrigger())) {
+  if (a && b && (IsTriggerProxy(pair.m_pProxy0) || IsTriggerProxy(pair.m_pProxy1))) {
     const Overlap overlap = TestOverlap(a->shape.geometry, objectA->getWorldTransform(), b->shape.geometry,
                                         objectB->getWorldTransform(), self.m_contactOffset);
     if (overlap == Overlap::Touching) self.m_triggerTouches.emplace_back(a, b);

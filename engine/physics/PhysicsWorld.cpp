@@ -119,9 +119,8 @@ void PhysicsWorld::Simulate(double step) {
   SyncBodies();
   SyncColliders();
   PrepareBodies(seconds);
-  // No sub-steps: the frame loop already runs whole fixed steps.
   m_dispatcher->BeginStep();
-  m_world->stepSimulation(seconds, 0, seconds);
+  m_world->Step(seconds);
   ++m_steps;
   RebuildRestingTreeAfterBulkAdds();
   WriteBackBodies();

@@ -29,11 +29,17 @@ bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) &
 bool MakeRay(const Vec3& origin, const Vec3& direction, float maxDistance, Ray& ray) {
   if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f)
     return false;
-  const float length = glm::length(direction);
-  if (!(length > 1.0e-12f)) return false;
+  const float length2 = glm::dot(direction, direction);
   ray.origin = ToBullet(origin);
-  ray.direction = ToBullet(direction / length);
   ray.length = std::min(maxDistance, kLongestRay);
+  // A unit direction (the usual axis-aligned ray) would come out of the division unchanged.
+  if (length2 == 1.0f) {
+    ray.direction = ToBullet(direction);
+    return true;
+  }
+  const float length = std::sqrt(length2);
+  if (!(length > 1.0e-12f)) return false;
+  ray.direction = ToBullet(direction / length);
   return true;
 }
 
@@ -80,7 +86,8 @@ class RayVisitor : public btBroadphaseRayCallback {
     m_onHit(hit, binding.serial);
   }
 
-  Ray m_ray;
+  // Held by reference: copying the freshly written vectors would wait on their stores.
+  const Ray& m_ray;
   bool m_skipTriggers;
   OnHit& m_onHit;
 };

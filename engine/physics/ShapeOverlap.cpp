@@ -101,6 +101,39 @@ btScalar SegmentBoxDistance(const Segment& s, const ShapeGeometry& box, const bt
   return std::min({f1, f2, at(0), at(1)});
 }
 
+// Whether every axis of one box lies exactly along an axis of the other (unrotated, or turned
+// by quarter turns): each row and column of the relative rotation holds one exact ±1.
+bool AxesLineUp(const btMatrix3x3& rotation) {
+  int rowCounts[3] = {0, 0, 0};
+  int columnCounts[3] = {0, 0, 0};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const btScalar value = rotation[row][column];
+      if (value == 0) continue;
+      if (value != 1 && value != -1) return false;
+      ++rowCounts[row];
+      ++columnCounts[column];
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (rowCounts[i] != 1 || columnCounts[i] != 1) return false;
+  }
+  return true;
+}
+
+// The separating-axis test below for boxes whose axes line up: both boxes' face axes are the
+// same three unit axes, on which each term of the general test is exact, and every edge axis is
+// degenerate or one of them.
+bool LinedUpBoxesTouch(const ShapeGeometry& a, const ShapeGeometry& b, const btMatrix3x3& rotation,
+                       const btVector3& offset, btScalar slack) {
+  for (int i = 0; i < 3; ++i) {
+    btScalar reachB = 0;  // b's half extent along a's axis i
+    for (int j = 0; j < 3; ++j) reachB += b.halfExtents[j] * std::abs(rotation[i][j]);
+    if (std::abs(offset[i]) > a.halfExtents[i] + reachB + slack) return false;
+  }
+  return true;
+}
+
 // Separating-axis test of two oriented boxes, each axis widened by the slack.
 bool BoxesTouch(const ShapeGeometry& a, const btTransform& frameA, const ShapeGeometry& b,
                 const btTransform& frameB, btScalar slack) {
@@ -115,6 +148,7 @@ bool BoxesTouch(const ShapeGeometry& a, const btTransform& frameA, const ShapeGe
     for (int j = 0; j < 3; ++j) rb += b.halfExtents[j] * std::abs(bAxes[j].dot(axis));
     return std::abs(offset.dot(axis)) > ra + rb + slack * length;
   };
+  if (AxesLineUp(rotation)) return LinedUpBoxesTouch(a, b, rotation, offset, slack);
   for (int i = 0; i < 3; ++i) {
     btVector3 faceA(0, 0, 0);
     faceA[i] = 1;

@@ -81,6 +81,27 @@ void SteppedWorld::removeRigidBody(btRigidBody* body) {
   btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
+bool SteppedWorld::HasDynamics() const {
+  return !m_rigidBodies.empty() || m_nonStaticRigidBodies.size() > 0 || m_constraints.size() > 0 ||
+         m_actions.size() > 0 || m_predictiveManifolds.size() > 0 || m_internalTickCallback ||
+         m_internalPreTickCallback;
+}
+
+void SteppedWorld::Step(btScalar seconds) {
+  if (HasDynamics()) {
+    stepSimulation(seconds, 0, seconds);  // no sub-steps: the frame loop runs whole fixed steps
+    return;
+  }
+  // What Bullet's step sets up for the collision pass.
+  m_localTime = m_latencyMotionStateInterpolation ? 0 : seconds;
+  m_fixedTimeStep = 0;
+  btDispatcherInfo& info = getDispatchInfo();
+  info.m_timeStep = seconds;
+  info.m_stepCount = 0;
+  info.m_debugDraw = getDebugDrawer();
+  performDiscreteCollisionDetection();
+}
+
 void SteppedWorld::updateAabbs() {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];

@@ -23,10 +23,17 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
 
+  // One step of `seconds`. A world with no rigid bodies, constraints or actions has nothing for
+  // Bullet's dynamics passes (gravity, islands, solver, integration, activation) to do, so only
+  // the collision pass runs: moved colliders' pairs are found and dispatched as in a full step.
+  void Step(btScalar seconds);
+
   void updateAabbs() override;
   void saveKinematicState(btScalar timeStep) override;
 
  private:
+  bool HasDynamics() const;
+
   // Every rigid body, kinematic ones included: Bullet leaves those out of its list of non-static
   // bodies, as a mass of 0 marks them static too.
   std::vector<btRigidBody*> m_rigidBodies;

@@ -13,6 +13,7 @@ namespace {
 struct JobQueue {
   std::mutex mutex;
   std::vector<std::function<void()>> pending;
+  std::atomic<bool> anyPending{false};  // set with `pending` non-empty, under the lock
   std::atomic<BackgroundJobs::Mode> mode{BackgroundJobs::Mode::Free};
 };
 
@@ -35,14 +36,17 @@ void BackgroundJobs::Submit(std::function<void()> job) {
   }
   std::lock_guard lock(queue.mutex);
   queue.pending.push_back(std::move(job));
+  queue.anyPending.store(true);
 }
 
 void BackgroundJobs::RunPendingAndWait() {
   JobQueue& queue = Queue();
+  if (!queue.anyPending.load()) return;  // the usual frame: nothing held, no lock taken
   std::vector<std::function<void()>> jobs;
   {
     std::lock_guard lock(queue.mutex);
     jobs.swap(queue.pending);
+    queue.anyPending.store(false);
   }
   std::vector<std::future<void>> running;
   running.reserve(jobs.size());

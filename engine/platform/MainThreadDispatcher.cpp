@@ -18,13 +18,16 @@ void MainThreadDispatcher::Post(std::function<void()> fn) {
   }
   std::lock_guard lock(m_mutex);
   m_pending.push_back(std::move(fn));
+  m_anyPending.store(true);
 }
 
 std::size_t MainThreadDispatcher::Drain() {
+  if (!m_anyPending.load()) return 0;
   std::vector<std::function<void()>> batch;
   {
     std::lock_guard lock(m_mutex);
     batch.swap(m_pending);
+    m_anyPending.store(false);
   }
   for (std::function<void()>& fn : batch) {
     try {

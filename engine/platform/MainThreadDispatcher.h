@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -30,6 +31,8 @@ class MainThreadDispatcher {
  private:
   mutable std::mutex m_mutex;
   std::vector<std::function<void()>> m_pending;
+  // Set with m_pending non-empty, under the lock: an empty drain, the usual frame, takes no lock.
+  std::atomic<bool> m_anyPending{false};
 };
 
 }  // namespace engine

@@ -26,6 +26,10 @@ class AddRotation : public engine::Component {
 
  private:
   engine::Vec3 _RotateAngleSpeed{0.0f};
+  // The last frame's turn and its rotation: with a steady frame time and speed the turn repeats,
+  // and its sines and cosines need not be taken again.
+  engine::Vec3 m_lastTurn{0.0f};
+  engine::Quat m_lastTurnRotation = engine::kIdentityRotation;
 };
 
 }  // namespace Orvane

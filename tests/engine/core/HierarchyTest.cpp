@@ -141,4 +141,27 @@ TEST_F(HierarchyTest, ComponentLookupsInChildrenAndParent) {
   EXPECT_EQ(root.GetComponentInChildren<testsupport::Probe>(true), &probe);
 }
 
+// A component whose Component part is not its first base, so that a pointer to it and to its
+// Component part differ; and a type derived from it.
+class Listener {
+ public:
+  virtual ~Listener() = default;
+  int heard = 0;
+};
+class Speaker : public Listener, public engine::Component {};
+class LoudSpeaker : public Speaker {};
+
+TEST_F(HierarchyTest, ComponentLookupsByExactBaseAndSideTypeGiveTheSameObject) {
+  auto& object = Make("Box");
+  auto* loud = object.AddComponent<LoudSpeaker>();
+  auto* plain = object.AddComponent<Speaker>();
+  EXPECT_EQ(object.GetComponent<LoudSpeaker>(), loud);
+  EXPECT_EQ(object.GetComponent<Speaker>(), static_cast<Speaker*>(loud));  // the first, through its base
+  EXPECT_EQ(object.GetComponent<Listener>(), static_cast<Listener*>(loud));
+  EXPECT_THAT(object.GetComponents<Speaker>(), ::testing::ElementsAre(loud, plain));
+  EXPECT_THAT(object.GetComponents<Listener>(),
+              ::testing::ElementsAre(static_cast<Listener*>(loud), static_cast<Listener*>(plain)));
+  EXPECT_EQ(object.GetComponent<testsupport::Probe>(), nullptr);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "PhysicsFixture.h"
 
@@ -237,6 +239,63 @@ TEST_F(TriggerEventsTest, EachStepNotifiesOnceHoweverOftenItIsDispatched) {
   world.Simulate(0.02);  // a step nobody dispatched
   world.DispatchEvents();
   EXPECT_THAT(TakeLog(), ElementsAre("0:Gate.TriggerEnter(Unit)", "0:Gate.TriggerStay(Unit)"));
+}
+
+// Receives trigger notifications only through a hook its base class overrides.
+class GateBase : public engine::Component {
+ public:
+  void OnTriggerEnter(engine::Collider& other) override { entered.push_back(other.Owner().Name()); }
+  std::vector<std::string> entered;
+};
+class Gate : public GateBase {};
+class Plain : public engine::Component {};
+
+TEST_F(TriggerEventsTest, HooksReachInheritedOverridesAndComponentsMadeWithoutTheirType) {
+  // Components that override no trigger hook are passed over; one that inherits an override,
+  // or whose hooks are unknown (made outside AddComponent), must still be told.
+  engine::SceneObject& gate = Make("Gate", Vec3(0));
+  AddBox(gate, Vec3(2.0f), true);
+  gate.AddComponent<Plain>();
+  auto* inherited = gate.AddComponent<Gate>();
+  auto* unknown = static_cast<ContactRecorder*>(gate.AttachComponent(std::make_unique<ContactRecorder>(log, step, "Bare")));
+  ASSERT_FALSE(inherited->HookMask() & engine::kHookCollisions);
+  ASSERT_TRUE(inherited->HookMask() & engine::kHookTriggers);
+  ASSERT_FALSE(unknown->HookMask() & engine::kHookMaskKnown);
+  AddBox(Make("Unit", Vec3(0)), Vec3(0.5f));
+  Step();
+  EXPECT_THAT(inherited->entered, ElementsAre("Unit"));
+  EXPECT_THAT(TakeLog(), ElementsAre("1:Bare.TriggerEnter(Unit)"));
+}
+
+TEST_F(TriggerEventsTest, WorldsWithAndWithoutBodiesStepTriggersAndBodiesAlike) {
+  // Without rigid bodies a step runs only the collision pass; bodies joining and leaving
+  // switch the dynamics on and off again.
+  engine::SceneObject& wall = Make("Wall", Vec3(0, 0, 5));
+  AddBox(wall);
+  engine::SceneObject& unit = Make("Unit", Vec3(0, 0, 3));
+  AddSphere(unit, 0.25f, true);
+  Record(unit);
+  engine::SceneObject& crate = Make("Crate", Vec3(20, 10, 0));
+  AddBox(crate);
+  engine::Rigidbody* body = &AddBody(crate);
+  for (int round = 0; round < 3; ++round) {
+    const float height = crate.GetTransform().Position().y;
+    unit.GetTransform().SetPosition(Vec3(0, 0, 4.9f));
+    Step();
+    unit.GetTransform().SetPosition(Vec3(0, 0, 3));
+    Step();
+    EXPECT_THAT(TakeLog(), ElementsAre(std::to_string(step - 1) + ":Unit.TriggerEnter(Wall)",
+                                       std::to_string(step) + ":Unit.TriggerExit(Wall)"))
+        << "round " << round;
+    if (body) {
+      EXPECT_LT(crate.GetTransform().Position().y, height) << "round " << round << ": the crate falls";
+      engine::Destroy(*body);
+      body = nullptr;
+    } else {
+      EXPECT_EQ(crate.GetTransform().Position().y, height) << "round " << round << ": nothing moves it";
+      body = &AddBody(crate);
+    }
+  }
 }
 
 TEST(PhysicsAttachTest, AttachingAWorldLateAdoptsEnabledCollidersAndBodies) {

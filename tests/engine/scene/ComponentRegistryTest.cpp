@@ -135,7 +135,7 @@ TEST_F(ComponentRegistryTest, CreateSetsTheHookMaskAndIsInstanceFollowsInheritan
   std::unique_ptr<engine::Component> created = registry.Find("ResultPanel")->Create();
   ASSERT_NE(created, nullptr);
   EXPECT_NE(dynamic_cast<ResultPanel*>(created.get()), nullptr);
-  EXPECT_EQ(created->HookMask(), engine::kHookUpdate);
+  EXPECT_EQ(created->HookMask(), engine::kHookUpdate | engine::kHookMaskKnown);
   EXPECT_TRUE(registry.Find("Panel")->IsInstance(*created));
   EXPECT_FALSE(registry.Find("Gadget")->IsInstance(*created));
   std::unique_ptr<engine::Component> panel = registry.Find("Panel")->Create();

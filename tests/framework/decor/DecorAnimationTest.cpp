@@ -74,6 +74,30 @@ TEST_F(DecorAnimationTest, AddRotationSpinsAboutLocalAxesByFrameTime) {
   EXPECT_EQ(rotation->RotateAngleSpeed(), Vec3(0, 0, 90));
 }
 
+TEST_F(DecorAnimationTest, AddRotationFollowsChangesOfFrameTimeAndSpeedExactly) {
+  // The turn of a steady frame is reused; a new frame time or speed must give a new one. A twin
+  // turned by Transform::Rotate with the same per-frame angles must end bit for bit the same.
+  engine::SceneObject& fan = Make("Fan");
+  engine::SceneObject& twin = Make("Twin");
+  auto* rotation = fan.AddComponent<Orvane::AddRotation>();
+  Vec3 speed(10, 20, 30);
+  rotation->SetRotateAngleSpeed(speed);
+  const struct {
+    double dt;
+    Vec3 speed;
+  } frames[] = {{kStep, speed}, {kStep, speed}, {kStep / 2, speed}, {kStep / 2, Vec3(-5, 0, 7)}, {kStep, Vec3(-5, 0, 7)},
+                {0.0, Vec3(-5, 0, 7)}, {kStep, Vec3(-5, 0, 7)}};
+  for (const auto& frame : frames) {
+    rotation->SetRotateAngleSpeed(frame.speed);
+    Frame(frame.dt);
+    twin.GetTransform().Rotate(frame.speed * static_cast<float>(frame.dt));
+    const engine::Quat got = fan.GetTransform().LocalRotation();
+    const engine::Quat want = twin.GetTransform().LocalRotation();
+    ASSERT_TRUE(got == want) << "after a frame of " << frame.dt << " s at speed (" << frame.speed.x << ", "
+                             << frame.speed.y << ", " << frame.speed.z << ")";
+  }
+}
+
 class BillboardTest : public DecorAnimationTest {
  protected:
   BillboardTest() {
