@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
                   static_cast<unsigned long long>(result.frames), result.simulatedSeconds, result.goalReached ? 1 : 0);
       allReached = allReached && result.goalReached;
     }
-    std::printf("RESULT total frames=%llu simulated_s=%.2f wall_s=%.3f ratio=%.0fx real time (goal: >= 500x)\n",
+    std::printf("RESULT total frames=%llu simulated_s=%.2f wall_s=%.3f ratio=%.0fx real time (goal: >= 1000x)\n",
                 static_cast<unsigned long long>(host.Runtime().Clock().frame), simulated, wall,
                 wall > 0 ? simulated / wall : 0.0);
   }
