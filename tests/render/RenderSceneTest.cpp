@@ -271,6 +271,20 @@ TEST_F(RenderSceneTest, FogAcrossALongBarFollowsTheDistanceOfEachPixel) {
   EXPECT_TRUE(Near(Around(frame, int(pixel.x), int(pixel.y), 1), {visible, 1.0f - visible, 0, 1}, 0.06f));
 }
 
+// The scene is left out under an opaque banner; a translucent one still shows it through.
+TEST_F(RenderSceneTest, BannersAlongTheEdgesCoverOrShowTheSceneAsTheirAlphaSays) {
+  MakeCamera();
+  MakeMesh("Wall", "Cube", {0, 0, 5}, {1, 0, 0, 1}, Vec3(40, 40, 1)).GetMaterial().SetUnlit(true);
+  s_renderer->AddOverlaySource([](engine::DrawList2D& list) {
+    list.AddQuad({0, kHeight - 60.0f, kWidth, 60}, {1, 1, 1, 1});
+    list.AddQuad({0, 0, kWidth, 60}, {1, 1, 1, 0.5f});
+  });
+  const Bitmap frame = Draw();
+  EXPECT_TRUE(Near(Around(frame, kWidth / 2, kHeight - 30), {1, 1, 1, 1})) << "under the opaque banner";
+  EXPECT_TRUE(Near(Around(frame, kWidth / 2, 30), {1, 0.5f, 0.5f, 1})) << "under the translucent bar";
+  EXPECT_TRUE(Near(Around(frame, kWidth / 2, kHeight / 2), {1, 0, 0, 1})) << "between them";
+}
+
 TEST_F(RenderSceneTest, BlobShadowsDarkenTheGroundUnderCasters) {
   engine::Camera& camera = MakeCamera();
   camera.GetTransform().SetPosition({0, 6, -6});
