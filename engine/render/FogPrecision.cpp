@@ -12,21 +12,21 @@ constexpr float kMaxBlendError = 4.0f / 255.0f;
 
 }  // namespace
 
-bool NeedsPixelFog(const Bounds& worldBounds, const Vec3& eye, const Vec3& fog) {
-  if (fog.z < 0.5f) return false;  // no fog at all
+FogDetail FogDetailFor(const Bounds& worldBounds, const Vec3& eye, const Vec3& fog) {
+  if (fog.z < 0.5f) return FogDetail::None;
   const float start = fog.x;
   const float end = fog.y;
   const float radius = glm::length(worldBounds.extents);
   const float toCentre = glm::distance(worldBounds.center, eye);
   const float nearest = std::max(toCentre - radius, 0.0f);
   const float farthest = toCentre + radius;
-  // Wholly fogged, or wholly before the start: every vertex clamps to the same value.
-  if (nearest >= end || (end > start && farthest <= start)) return false;
+  if (end > start && farthest <= start) return FogDetail::None;  // wholly clear
+  if (nearest >= end) return FogDetail::PerVertex;  // wholly fogged: every vertex clamps to 0
   // The eye inside the bounds, or a fog that steps from clear to fogged at one distance.
-  if (nearest <= 0.0f || end <= start) return true;
+  if (nearest <= 0.0f || end <= start) return FogDetail::PerPixel;
   const float diameter = 2.0f * radius;
   const float distanceError = diameter * diameter / (2.0f * nearest);
-  return distanceError > kMaxBlendError * (end - start);
+  return distanceError > kMaxBlendError * (end - start) ? FogDetail::PerPixel : FogDetail::PerVertex;
 }
 
 }  // namespace engine

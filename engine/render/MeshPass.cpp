@@ -7,7 +7,6 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
-#include "engine/render/FogPrecision.h"
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ShaderSources.h"
@@ -18,21 +17,25 @@ namespace engine {
 std::unique_ptr<MeshPass> MeshPass::Create() {
   Variants variants;
   for (bool textured : {false, true}) {
-    for (bool pixelFog : {false, true}) {
-      Variant& variant = variants[IndexOf(textured, pixelFog)];
-      variant = BuildVariant(textured, pixelFog);
+    for (FogDetail fog : {FogDetail::None, FogDetail::PerVertex, FogDetail::PerPixel}) {
+      Variant& variant = variants[IndexOf(textured, fog)];
+      variant = BuildVariant(textured, fog);
       if (!variant.program) return nullptr;
     }
   }
   return std::unique_ptr<MeshPass>(new MeshPass(std::move(variants)));
 }
 
-MeshPass::Variant MeshPass::BuildVariant(bool textured, bool pixelFog) {
-  const std::string defines = std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") +
-                              (pixelFog ? "#define FOG_PER_PIXEL\n" : "");
+MeshPass::Variant MeshPass::BuildVariant(bool textured, FogDetail fog) {
+  const char* const fogDefine = fog == FogDetail::None       ? "#define FOG_NONE\n"
+                                : fog == FogDetail::PerPixel ? "#define FOG_PER_PIXEL\n"
+                                                             : "";
+  const std::string defines =
+      std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + fogDefine;
   const std::string vertex = defines + shaders::kMeshVertex;
   const std::string fragment = defines + shaders::kMeshFragment;
-  const std::string name = std::string("mesh") + (textured ? " (textured)" : "") + (pixelFog ? " (pixel fog)" : "");
+  const char* const fogName = fog == FogDetail::None ? " (no fog)" : fog == FogDetail::PerPixel ? " (pixel fog)" : "";
+  const std::string name = std::string("mesh") + (textured ? " (textured)" : "") + fogName;
   Variant variant;
   variant.textured = textured;
   variant.program = GlProgram::Build(name, vertex.c_str(), fragment.c_str());
@@ -97,8 +100,8 @@ bool MeshPass::DrawOne(const MeshRenderer& renderer, const FrameView& frame, con
   const GpuMeshCache::GpuMesh* gpu = meshes.Get(renderer.GetMesh());
   if (!gpu) return false;
   const Material& material = *renderer.SharedMaterial();
-  const bool pixelFog = NeedsPixelFog(renderer.WorldBounds(), frame.eye, lighting.fog);
-  const Variant& variant = m_variants[IndexOf(!material.MainTexture().empty(), pixelFog)];
+  const FogDetail fog = FogDetailFor(renderer.WorldBounds(), frame.eye, lighting.fog);
+  const Variant& variant = m_variants[IndexOf(!material.MainTexture().empty(), fog)];
   if (&variant != m_current) {
     variant.program->Use();
     m_current = &variant;

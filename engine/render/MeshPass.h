@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/FogPrecision.h"
 #include "engine/render/FrameView.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/SceneLighting.h"
@@ -32,17 +33,20 @@ class MeshPass {
     GLint texture, color, color2, useGradient, unlit;
     GLint lightDirection, lightColor, ambient, cameraPosition, fogColor, fogLine;
   };
-  // One build of the mesh shader: with a texture fetch or without, fog per vertex or per pixel.
+  // One build of the mesh shader: with a texture fetch or without, and with one FogDetail.
   struct Variant {
     std::unique_ptr<GlProgram> program;
     Locations at{};
     bool textured = false;
   };
-  using Variants = std::array<Variant, 4>;
+  static constexpr std::size_t kFogDetails = 3;
+  using Variants = std::array<Variant, 2 * kFogDetails>;
 
   explicit MeshPass(Variants variants) : m_variants(std::move(variants)) {}
-  static Variant BuildVariant(bool textured, bool pixelFog);
-  static std::size_t IndexOf(bool textured, bool pixelFog) { return (textured ? 2 : 0) + (pixelFog ? 1 : 0); }
+  static Variant BuildVariant(bool textured, FogDetail fog);
+  static std::size_t IndexOf(bool textured, FogDetail fog) {
+    return (textured ? kFogDetails : 0) + static_cast<std::size_t>(fog);
+  }
   static void SetFrameUniforms(const Variant& variant, const FrameView& frame, const SceneLighting& lighting);
   bool DrawOne(const MeshRenderer& renderer, const FrameView& frame, const SceneLighting& lighting,
                GpuMeshCache& meshes, TextureCache& textures);

@@ -6,7 +6,8 @@ namespace engine::shaders {
 // directional light without highlights, so per-vertex diffuse matches per-pixel diffuse on flat
 // faces, and the fragment shader (the cost of a software rasteriser) only samples and fogs.
 // Built with FOG_PER_PIXEL for the meshes whose triangles are too long for a blended vertex fog
-// (see FogPrecision.h: ground planes, rails); the others blend their vertices' fog.
+// (see FogPrecision.h: ground planes, rails), with FOG_NONE for those wholly before the fog's
+// start (the fragment shader then only colours); the others blend their vertices' fog.
 const char* const kMeshVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -28,9 +29,9 @@ uniform vec3 u_ambient;
 uniform vec3 u_cameraPosition;
 uniform vec2 u_fogLine;  // share of the surface colour left: x - distance * y, clamped (1, 0: no fog)
 
-#ifdef FOG_PER_PIXEL
+#if defined(FOG_PER_PIXEL)
 out vec3 v_fromCamera;
-#else
+#elif !defined(FOG_NONE)
 out float v_visible;  // unclamped, so that the blend across a triangle stays linear in distance
 #endif
 out vec2 v_uv;
@@ -38,9 +39,9 @@ out vec4 v_color;  // material colour times lighting, alpha untouched
 
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
-#ifdef FOG_PER_PIXEL
+#if defined(FOG_PER_PIXEL)
   v_fromCamera = world.xyz - u_cameraPosition;
-#else
+#elif !defined(FOG_NONE)
   v_visible = u_fogLine.x - length(world.xyz - u_cameraPosition) * u_fogLine.y;
 #endif
   v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
@@ -60,10 +61,10 @@ void main() {
 // game's meshes have (no texture fetch per pixel).
 const char* const kMeshFragment = R"(
 precision highp float;
-#ifdef FOG_PER_PIXEL
+#if defined(FOG_PER_PIXEL)
 in vec3 v_fromCamera;
 uniform vec2 u_fogLine;
-#else
+#elif !defined(FOG_NONE)
 in float v_visible;
 #endif
 in vec2 v_uv;
@@ -80,12 +81,12 @@ void main() {
 #else
   vec4 color = v_color;
 #endif
-#ifdef FOG_PER_PIXEL
+#if defined(FOG_PER_PIXEL)
   float visible = clamp(u_fogLine.x - length(v_fromCamera) * u_fogLine.y, 0.0, 1.0);
-#else
-  float visible = clamp(v_visible, 0.0, 1.0);
-#endif
   color.rgb = mix(u_fogColor.rgb, color.rgb, visible);
+#elif !defined(FOG_NONE)
+  color.rgb = mix(u_fogColor.rgb, color.rgb, clamp(v_visible, 0.0, 1.0));
+#endif
   fragColor = color;
 }
 )";
