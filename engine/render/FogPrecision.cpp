@@ -21,7 +21,7 @@ FogDetail FogDetailFor(const Bounds& worldBounds, const Vec3& eye, const Vec3& f
   const float nearest = std::max(toCentre - radius, 0.0f);
   const float farthest = toCentre + radius;
   if (end > start && farthest <= start) return FogDetail::None;  // wholly clear
-  if (nearest >= end) return FogDetail::PerVertex;  // wholly fogged: every vertex clamps to 0
+  if (nearest >= end) return FogDetail::PerVertex;               // wholly fogged: every vertex clamps to 0
   // The eye inside the bounds, or a fog that steps from clear to fogged at one distance.
   if (nearest <= 0.0f || end <= start) return FogDetail::PerPixel;
   const float diameter = 2.0f * radius;

@@ -93,6 +93,14 @@ class RenderSceneTest : public ::testing::Test {
     return *renderer;
   }
 
+  void UseGreenFog(float start, float end) {
+    engine::RenderSettings& settings = s_renderer->Settings();
+    settings.fogEnabled = true;
+    settings.fogColor = {0, 1, 0, 1};
+    settings.fogStart = start;
+    settings.fogEnd = end;
+  }
+
   Bitmap Draw() {
     runtime.RunFrame(1.0 / 60.0);
     Bitmap frame;
@@ -237,11 +245,7 @@ TEST_F(RenderSceneTest, FogFadesDistantSurfacesToTheFogColour) {
   auto& far = MakeMesh("Far", "Cube", {30, 0, 200}, {1, 0, 0, 1}, Vec3(60.0f));
   near.GetMaterial().SetUnlit(true);
   far.GetMaterial().SetUnlit(true);
-  engine::RenderSettings& settings = s_renderer->Settings();
-  settings.fogEnabled = true;
-  settings.fogColor = {0, 1, 0, 1};
-  settings.fogStart = 10.0f;
-  settings.fogEnd = 100.0f;
+  UseGreenFog(10.0f, 100.0f);
   const Bitmap frame = Draw();
   engine::Camera* camera = engine::Camera::Main();
   ASSERT_NE(camera, nullptr);
@@ -257,11 +261,7 @@ TEST_F(RenderSceneTest, FogAcrossALongBarFollowsTheDistanceOfEachPixel) {
   MakeCamera();
   auto& bar = MakeMesh("Bar", "Cube", {0, -5, 40}, {1, 0, 0, 1}, Vec3(400, 0.5f, 20));
   bar.GetMaterial().SetUnlit(true);
-  engine::RenderSettings& settings = s_renderer->Settings();
-  settings.fogEnabled = true;
-  settings.fogColor = {0, 1, 0, 1};
-  settings.fogStart = 10.0f;
-  settings.fogEnd = 100.0f;
+  UseGreenFog(10.0f, 100.0f);
   const Bitmap frame = Draw();
   engine::Camera* camera = engine::Camera::Main();
   ASSERT_NE(camera, nullptr);
