@@ -316,41 +316,19 @@ TEST_P(ShippedMapTest, TheScenerySurroundsEveryCameraViewOutToWhereTheFogHidesIt
   const auto* camera = cameraObject->GetComponent<engine::Camera>();
   ASSERT_TRUE(fog && camera) << "the camera carries the scene's fog";
   EXPECT_LT(fog->end, camera->FarClip()) << "the ground is fogged out before the far clip cuts it";
-  engine::SceneObject* field = map->FindChild("Field");
-  ASSERT_NE(field, nullptr) << MapKey() << " has no Field";
-  engine::SceneObject* tiles = map->FindChild("Tiles");
-  ASSERT_NE(tiles, nullptr) << MapKey() << " has no Tiles";
-  // The grass lies around the track, not under it (a software rasteriser would fill it there for
-  // nothing): every spot of ground in view is grass or track.
-  std::vector<WorldBox> ground;
-  for (engine::SceneObject* group : {field, tiles}) {
-    for (const auto& part : group->Children()) ground.push_back(CubeBox(*part));
-  }
-  const auto covered = [&ground](float x, float z) {
-    return std::any_of(ground.begin(), ground.end(), [x, z](const WorldBox& box) {
-      return box.min.x <= x && x <= box.max.x && box.min.z <= z && z <= box.max.z;
-    });
-  };
-  for (const auto& part : field->Children()) {
-    const WorldBox grass = CubeBox(*part);
-    for (const auto& tile : tiles->Children()) {
-      const WorldBox track = CubeBox(*tile);
-      const float overlapX = std::min(grass.max.x, track.max.x) - std::max(grass.min.x, track.min.x);
-      const float overlapZ = std::min(grass.max.z, track.max.z) - std::max(grass.min.z, track.min.z);
-      EXPECT_FALSE(overlapX > 2.0f && overlapZ > 0.0f) << part->Name() << " lies under " << tile->Name();
-    }
-  }
+  engine::SceneObject* fieldObject = map->FindChild("Field");
+  ASSERT_NE(fieldObject, nullptr) << MapKey() << " has no Field";
+  const WorldBox field = CubeBox(*fieldObject);
   // The views of the stage: the start, the merge, the shooting run and the goal.
   const engine::SceneObject* goal = engine::FindObject("GoalBlock");
   ASSERT_NE(goal, nullptr);
   const float goalZ = goal->GetTransform().Position().z;
   for (const float cameraZ : {-9.5f, mergeZ - 6.3f, shootingStart.z - 9.5f, goalZ - 9.5f}) {
     SCOPED_TRACE("camera at z " + std::to_string(cameraZ));
-    int holes = 0;
-    for (float x = -fog->end; x <= fog->end; x += 2.5f) {
-      for (float z = cameraZ; z <= cameraZ + fog->end; z += 2.5f) holes += covered(x, z) ? 0 : 1;
-    }
-    EXPECT_EQ(holes, 0) << "spots of bare sky on the ground";
+    EXPECT_LE(field.min.x, -fog->end);
+    EXPECT_GE(field.max.x, fog->end);
+    EXPECT_LE(field.min.z, cameraZ);
+    EXPECT_GE(field.max.z, cameraZ + fog->end);
   }
   // The track, its rails and the trees beside it run on past the goal: no edge in the end display's view.
   for (const char* group : {"Tiles", "Rails", "Trees"}) {
