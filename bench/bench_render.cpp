@@ -4,7 +4,8 @@
 //   of the stage is drawn and timed (the frames between are simulated only).
 // Needs a display (run under xvfb-run on a server); without one it says so and exits 0.
 // Usage: bench_render [--scene blocks|game] [--size WxH] [--frames N] [--every N] [--screenshot FILE]
-// Prints the p50 and p99 frame times; measure pinned (taskset -c 0,1) on a shared machine.
+// Prints the p50 and p99 frame times, wall clock and the CPU time of all the process's threads;
+// measure pinned (taskset -c 0,1) on a shared machine.
 #include <epoxy/gl.h>
 
 #include <filesystem>
