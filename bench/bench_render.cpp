@@ -4,7 +4,8 @@
 //   of the stage is drawn and timed (the frames between are simulated only).
 // Needs a display (run under xvfb-run on a server); without one it says so and exits 0.
 // Usage: bench_render [--scene blocks|game] [--size WxH] [--frames N] [--every N] [--screenshot FILE]
-// Prints the p50 and p99 frame times; measure pinned (taskset -c 0,1) on a shared machine.
+// Prints the p50 and p99 frame times, wall clock and the CPU time of all the process's threads;
+// measure pinned (taskset -c 0,1) on a shared machine.
 #include <epoxy/gl.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/AppHost.h"
@@ -114,15 +116,30 @@ bool Parse(int argc, char** argv, Settings& out) {
   return argc % 2 == 1;
 }
 
+// Frame times in milliseconds: wall clock, and the CPU time of all the process's threads (the
+// software rasteriser's included), which waiting for a core on a busy machine does not inflate.
+struct FrameTimes {
+  std::vector<double> wall;
+  std::vector<double> cpu;
+};
+
+double ProcessCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // Times one frame, GL work included.
-double TimedFrame(engine::Runtime& runtime) {
+void TimedFrame(engine::Runtime& runtime, FrameTimes& out) {
+  const double cpuStart = ProcessCpuMilliseconds();
   const auto start = std::chrono::steady_clock::now();
   runtime.RunFrame(1.0 / 60.0);
   glFinish();  // count the GL work too, not only its submission
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  out.wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  out.cpu.push_back(ProcessCpuMilliseconds() - cpuStart);
 }
 
-std::vector<double> RunBlocks(engine::GlRenderer& renderer, const Settings& settings) {
+FrameTimes RunBlocks(engine::GlRenderer& renderer, const Settings& settings) {
   engine::Runtime runtime;
   runtime.RegisterScene("Bench", [](engine::Scene&) { return true; });
   runtime.LoadSceneNow("Bench");
@@ -130,11 +147,11 @@ std::vector<double> RunBlocks(engine::GlRenderer& renderer, const Settings& sett
   runtime.SetRenderer(&renderer);
   for (int i = 0; i < kWarmUpFrames; ++i) runtime.RunFrame(1.0 / 60.0);
   glFinish();
-  std::vector<double> milliseconds;
-  for (int i = 0; i < settings.frames; ++i) milliseconds.push_back(TimedFrame(runtime));
+  FrameTimes times;
+  for (int i = 0; i < settings.frames; ++i) TimedFrame(runtime, times);
   if (!settings.screenshot.empty()) renderer.CaptureScreenshot(settings.screenshot);
   runtime.SetRenderer(nullptr);
-  return milliseconds;
+  return times;
 }
 
 // Player data with consent from the United States, so that the game opens on the main game.
@@ -148,7 +165,7 @@ std::filesystem::path ConsentedPlayerData() {
   return dir;
 }
 
-std::vector<double> RunGame(engine::GlRenderer& renderer, const Settings& settings) {
+FrameTimes RunGame(engine::GlRenderer& renderer, const Settings& settings) {
   const std::filesystem::path data = ConsentedPlayerData();
   app::Options options;
   options.autoplay = true;
@@ -156,7 +173,7 @@ std::vector<double> RunGame(engine::GlRenderer& renderer, const Settings& settin
   options.quiet = true;
   options.persistentDir = data.string();
   options.window = app::PixelSize{settings.width, settings.height};
-  std::vector<double> milliseconds;
+  FrameTimes times;
   {
     app::AppHost host(options, app::AppHost::Mode::Headless);
     renderer.ClearOverlaySources();
@@ -170,18 +187,19 @@ std::vector<double> RunGame(engine::GlRenderer& renderer, const Settings& settin
         continue;
       }
       runtime.SetRenderer(&renderer);
-      milliseconds.push_back(TimedFrame(runtime));
+      TimedFrame(runtime, times);
       runtime.SetRenderer(nullptr);
     }
     if (!settings.screenshot.empty()) renderer.CaptureScreenshot(settings.screenshot);
     renderer.ClearOverlaySources();
   }
   std::filesystem::remove_all(data);
-  return milliseconds;
+  return times;
 }
 
-double Percentile(const std::vector<double>& sorted, int percent) {
-  return sorted[std::min(sorted.size() - 1, sorted.size() * percent / 100)];
+double Percentile(std::vector<double> values, int percent) {
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, values.size() * percent / 100)];
 }
 
 }  // namespace
@@ -204,15 +222,14 @@ int main(int argc, char** argv) {
     std::printf("bench_render: skipped, the renderer could not start on this GL\n");
     return 0;
   }
-  const std::vector<double> milliseconds =
-      settings.scene == "game" ? RunGame(*renderer, settings) : RunBlocks(*renderer, settings);
+  const FrameTimes times = settings.scene == "game" ? RunGame(*renderer, settings) : RunBlocks(*renderer, settings);
+  const std::vector<double>& milliseconds = times.wall;
   if (milliseconds.empty()) {
     std::printf("bench_render: no frame was drawn\n");
     return 1;
   }
   const engine::RenderStats stats = renderer->LastFrameStats();
-  std::vector<double> sorted = milliseconds;
-  std::sort(sorted.begin(), sorted.end());
+  const auto [lowest, highest] = std::minmax_element(milliseconds.begin(), milliseconds.end());
   double total = 0.0;
   for (double ms : milliseconds) total += ms;
   const glm::ivec2 size = window->DrawableSize();
@@ -222,8 +239,10 @@ int main(int argc, char** argv) {
   std::printf("bench_render: %s, %dx%d, GL renderer \"%s\"\n", what.c_str(), size.x, size.y,
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf("bench_render: %zu frames, p50 %.3f ms, p99 %.3f ms (average %.3f, min %.3f, max %.3f)\n",
-              milliseconds.size(), Percentile(sorted, 50), Percentile(sorted, 99), total / milliseconds.size(),
-              sorted.front(), sorted.back());
+              milliseconds.size(), Percentile(milliseconds, 50), Percentile(milliseconds, 99),
+              total / milliseconds.size(), *lowest, *highest);
+  std::printf("bench_render: CPU time per frame, all threads: p50 %.3f ms, p99 %.3f ms\n", Percentile(times.cpu, 50),
+              Percentile(times.cpu, 99));
   std::printf("bench_render: last frame drew %d meshes, %d sprite batches, %d world texts\n", stats.meshDraws,
               stats.spriteDrawCalls, stats.worldTexts);
   return 0;

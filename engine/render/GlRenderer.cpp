@@ -15,6 +15,7 @@
 #include "engine/render/GlFrameTarget.h"
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/MeshPass.h"
+#include "engine/render/OverlayCover.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderWindow.h"
@@ -53,6 +54,7 @@ struct GlRenderer::State {
   bool reportedGlError = false;
 
   void DrawScene(RenderQueue& queue, const Vec2& size);
+  void CollectOverlay();
   void DrawOverlay(const Vec2& size);
   void CheckGlErrors();
 };
@@ -98,12 +100,21 @@ void GlRenderer::Render() {
   s.stats = RenderStats{};
   s.spritePass->ResetStats();
 
+  // The overlay is gathered first: rows it paints over completely (a banner) are left out of the
+  // scene, which a software rasteriser would otherwise fill and shade for nothing.
+  s.CollectOverlay();
+  const CoveredRows covered = OverlayCoveredRows(s.overlay, drawable);
+  if (covered.top + covered.bottom > 0) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, covered.bottom, drawable.x, drawable.y - covered.top - covered.bottom);
+  }
   RenderQueue queue = RenderQueue::Collect();
   const Color clear = queue.camera ? queue.camera->ClearColor() : s.settings.clearColor;
   glDepthMask(GL_TRUE);
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (queue.camera) s.DrawScene(queue, size);
+  glDisable(GL_SCISSOR_TEST);
   s.DrawOverlay(size);
   s.stats.spriteDrawCalls = s.spritePass->DrawCalls();
 
@@ -128,7 +139,7 @@ void GlRenderer::State::DrawScene(RenderQueue& queue, const Vec2& size) {
   for (const ParticleSystem* system : queue.particles) stats.particles += static_cast<int>(system->ParticleCount());
 }
 
-void GlRenderer::State::DrawOverlay(const Vec2& size) {
+void GlRenderer::State::CollectOverlay() {
   overlay.Clear();
   for (const auto& source : overlaySources) {
     try {
@@ -140,6 +151,9 @@ void GlRenderer::State::DrawOverlay(const Vec2& size) {
     }
   }
   stats.overlayItems = static_cast<int>(overlay.Items().size());
+}
+
+void GlRenderer::State::DrawOverlay(const Vec2& size) {
   spritePass->DrawOverlay(overlay, size, fonts, texts, textures);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/MeshPass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,17 +15,30 @@
 namespace engine {
 
 std::unique_ptr<MeshPass> MeshPass::Create() {
-  Variant textured = BuildVariant(true);
-  Variant plain = BuildVariant(false);
-  if (!textured.program || !plain.program) return nullptr;
-  return std::unique_ptr<MeshPass>(new MeshPass(std::move(textured), std::move(plain)));
+  Variants variants;
+  for (bool textured : {false, true}) {
+    for (FogDetail fog : {FogDetail::None, FogDetail::PerVertex, FogDetail::PerPixel}) {
+      Variant& variant = variants[IndexOf(textured, fog)];
+      variant = BuildVariant(textured, fog);
+      if (!variant.program) return nullptr;
+    }
+  }
+  return std::unique_ptr<MeshPass>(new MeshPass(std::move(variants)));
 }
 
-MeshPass::Variant MeshPass::BuildVariant(bool textured) {
-  const std::string fragment = std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") +
-                               shaders::kMeshFragment;
+MeshPass::Variant MeshPass::BuildVariant(bool textured, FogDetail fog) {
+  const char* const fogDefine = fog == FogDetail::None       ? "#define FOG_NONE\n"
+                                : fog == FogDetail::PerPixel ? "#define FOG_PER_PIXEL\n"
+                                                             : "";
+  const std::string defines =
+      std::string("#version 330 core\n") + (textured ? "#define TEXTURED\n" : "") + fogDefine;
+  const std::string vertex = defines + shaders::kMeshVertex;
+  const std::string fragment = defines + shaders::kMeshFragment;
+  const char* const fogName = fog == FogDetail::None ? " (no fog)" : fog == FogDetail::PerPixel ? " (pixel fog)" : "";
+  const std::string name = std::string("mesh") + (textured ? " (textured)" : "") + fogName;
   Variant variant;
-  variant.program = GlProgram::Build(textured ? "mesh (textured)" : "mesh", shaders::kMeshVertex, fragment.c_str());
+  variant.textured = textured;
+  variant.program = GlProgram::Build(name, vertex.c_str(), fragment.c_str());
   if (!variant.program) return variant;
   GlProgram& p = *variant.program;
   variant.at = {p.Location("u_model"),          p.Location("u_viewProjection"), p.Location("u_normalMatrix"),
@@ -32,7 +46,7 @@ MeshPass::Variant MeshPass::BuildVariant(bool textured) {
                 p.Location("u_color"),          p.Location("u_color2"),         p.Location("u_useGradient"),
                 p.Location("u_unlit"),          p.Location("u_lightDirection"), p.Location("u_lightColor"),
                 p.Location("u_ambient"),        p.Location("u_cameraPosition"), p.Location("u_fogColor"),
-                p.Location("u_fog")};
+                p.Location("u_fogLine")};
   return variant;
 }
 
@@ -46,7 +60,10 @@ void MeshPass::SetFrameUniforms(const Variant& variant, const FrameView& frame, 
   glUniform3fv(at.ambient, 1, glm::value_ptr(lighting.ambient));
   glUniform3fv(at.cameraPosition, 1, glm::value_ptr(frame.eye));
   glUniform4fv(at.fogColor, 1, glm::value_ptr(lighting.fogColor));
-  glUniform3fv(at.fog, 1, glm::value_ptr(lighting.fog));
+  // visible = x - distance * y, clamped: 1 at the fog's start, 0 at its end.
+  const float range = std::max(lighting.fog.y - lighting.fog.x, 0.0001f);
+  const bool fogged = lighting.fog.z > 0.5f;
+  glUniform2f(at.fogLine, fogged ? lighting.fog.y / range : 1.0f, fogged ? 1.0f / range : 0.0f);
 }
 
 int MeshPass::Draw(const std::vector<MeshRenderer*>& renderers, bool transparent, const FrameView& frame,
@@ -65,25 +82,26 @@ int MeshPass::Draw(const std::vector<MeshRenderer*>& renderers, bool transparent
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
-  SetFrameUniforms(m_textured, frame, lighting);
-  SetFrameUniforms(m_plain, frame, lighting);
-  m_current = &m_plain;
+  for (const Variant& variant : m_variants) SetFrameUniforms(variant, frame, lighting);
+  m_current = &m_variants.back();
   glActiveTexture(GL_TEXTURE0);
   int drawn = 0;
   for (const MeshRenderer* renderer : renderers) {
     if (!frame.MaySee(renderer->WorldBounds())) continue;
-    if (DrawOne(*renderer, meshes, textures)) ++drawn;
+    if (DrawOne(*renderer, frame, lighting, meshes, textures)) ++drawn;
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   return drawn;
 }
 
-bool MeshPass::DrawOne(const MeshRenderer& renderer, GpuMeshCache& meshes, TextureCache& textures) {
+bool MeshPass::DrawOne(const MeshRenderer& renderer, const FrameView& frame, const SceneLighting& lighting,
+                       GpuMeshCache& meshes, TextureCache& textures) {
   const GpuMeshCache::GpuMesh* gpu = meshes.Get(renderer.GetMesh());
   if (!gpu) return false;
   const Material& material = *renderer.SharedMaterial();
-  const Variant& variant = material.MainTexture().empty() ? m_plain : m_textured;
+  const FogDetail fog = FogDetailFor(renderer.WorldBounds(), frame.eye, lighting.fog);
+  const Variant& variant = m_variants[IndexOf(!material.MainTexture().empty(), fog)];
   if (&variant != m_current) {
     variant.program->Use();
     m_current = &variant;
@@ -110,7 +128,7 @@ bool MeshPass::DrawOne(const MeshRenderer& renderer, GpuMeshCache& meshes, Textu
   glUniform4fv(at.color2, 1, glm::value_ptr(color2));
   glUniform1f(at.useGradient, gradient ? 1.0f : 0.0f);
   glUniform1f(at.unlit, material.IsUnlit() ? 1.0f : 0.0f);
-  if (&variant == &m_textured) glBindTexture(GL_TEXTURE_2D, textures.Get(material.MainTexture(), material.Filter()));
+  if (variant.textured) glBindTexture(GL_TEXTURE_2D, textures.Get(material.MainTexture(), material.Filter()));
   glBindVertexArray(gpu->vertexArray);
   glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
   return true;

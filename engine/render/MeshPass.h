@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
+#include "engine/render/FogPrecision.h"
 #include "engine/render/FrameView.h"
-#include "engine/render/SceneLighting.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/SceneLighting.h"
 
 namespace engine {
 
@@ -29,21 +31,27 @@ class MeshPass {
   struct Locations {
     GLint model, viewProjection, normalMatrix, uvTransform, gradientRange;
     GLint texture, color, color2, useGradient, unlit;
-    GLint lightDirection, lightColor, ambient, cameraPosition, fogColor, fog;
+    GLint lightDirection, lightColor, ambient, cameraPosition, fogColor, fogLine;
   };
-  // One build of the mesh shader: with a texture fetch or without.
+  // One build of the mesh shader: with a texture fetch or without, and with one FogDetail.
   struct Variant {
     std::unique_ptr<GlProgram> program;
     Locations at{};
+    bool textured = false;
   };
+  static constexpr std::size_t kFogDetails = 3;
+  using Variants = std::array<Variant, 2 * kFogDetails>;
 
-  MeshPass(Variant textured, Variant plain) : m_textured(std::move(textured)), m_plain(std::move(plain)) {}
-  static Variant BuildVariant(bool textured);
+  explicit MeshPass(Variants variants) : m_variants(std::move(variants)) {}
+  static Variant BuildVariant(bool textured, FogDetail fog);
+  static std::size_t IndexOf(bool textured, FogDetail fog) {
+    return (textured ? kFogDetails : 0) + static_cast<std::size_t>(fog);
+  }
   static void SetFrameUniforms(const Variant& variant, const FrameView& frame, const SceneLighting& lighting);
-  bool DrawOne(const MeshRenderer& renderer, GpuMeshCache& meshes, TextureCache& textures);
+  bool DrawOne(const MeshRenderer& renderer, const FrameView& frame, const SceneLighting& lighting,
+               GpuMeshCache& meshes, TextureCache& textures);
 
-  Variant m_textured;
-  Variant m_plain;
+  Variants m_variants;
   const Variant* m_current = nullptr;
 };
 

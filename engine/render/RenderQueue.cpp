@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Find.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DistanceFog.h"
 #include "engine/render/Light.h"
@@ -57,14 +58,12 @@ RenderQueue RenderQueue::Collect() {
 
 namespace {
 
-// Orders renderers by the distance of their bounds' centre from the eye; stable for equal ones.
-void SortByDistance(std::vector<MeshRenderer*>& renderers, const Vec3& eye, bool farthestFirst) {
+// Orders renderers by a distance from the eye; stable for equal ones.
+template <typename DistanceOf>
+void SortBy(std::vector<MeshRenderer*>& renderers, DistanceOf distanceOf, bool farthestFirst) {
   std::vector<std::pair<float, MeshRenderer*>> keyed;
   keyed.reserve(renderers.size());
-  for (MeshRenderer* renderer : renderers) {
-    const Vec3 offset = renderer->WorldBounds().center - eye;
-    keyed.emplace_back(glm::dot(offset, offset), renderer);
-  }
+  for (MeshRenderer* renderer : renderers) keyed.emplace_back(distanceOf(renderer->WorldBounds()), renderer);
   std::stable_sort(keyed.begin(), keyed.end(), [farthestFirst](const auto& a, const auto& b) {
     return farthestFirst ? a.first > b.first : a.first < b.first;
   });
@@ -73,8 +72,18 @@ void SortByDistance(std::vector<MeshRenderer*>& renderers, const Vec3& eye, bool
 
 }  // namespace
 
-void RenderQueue::SortTransparent(const Vec3& eye) { SortByDistance(transparent, eye, true); }
+void RenderQueue::SortTransparent(const Vec3& eye) {
+  const auto toCentre = [&eye](const Bounds& bounds) { return glm::distance(bounds.center, eye); };
+  SortBy(transparent, toCentre, true);
+}
 
-void RenderQueue::SortOpaque(const Vec3& eye) { SortByDistance(opaque, eye, false); }
+void RenderQueue::SortOpaque(const Vec3& eye) {
+  // By the far side of the bounds: a ground plane whose centre is near the eye still lies behind
+  // what stands on it, and drawn last its hidden pixels fail the depth test unshaded.
+  const auto toFarSide = [&eye](const Bounds& bounds) {
+    return glm::distance(bounds.center, eye) + glm::length(bounds.extents);
+  };
+  SortBy(opaque, toFarSide, false);
+}
 
 }  // namespace engine

@@ -30,8 +30,9 @@ struct RenderQueue {
   // Orders the transparent renderers from the farthest to the nearest (distance from `eye` to
   // the centre of their world bounds); equal distances keep scene order.
   void SortTransparent(const Vec3& eye);
-  // Orders the opaque renderers nearest first, so that the depth test rejects hidden pixels
-  // before they are shaded.
+  // Orders the opaque renderers nearest first (by the far side of their world bounds' sphere,
+  // so that large ground pieces come after what stands on them), so that the depth test
+  // rejects hidden pixels before they are shaded; equal distances keep scene order.
   void SortOpaque(const Vec3& eye);
 };
 

@@ -9,6 +9,8 @@
 #include <set>
 #include <tuple>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -89,6 +91,14 @@ class RenderSceneTest : public ::testing::Test {
     renderer->SetMeshName(mesh);
     renderer->GetMaterial().SetColor(color);
     return *renderer;
+  }
+
+  void UseGreenFog(float start, float end) {
+    engine::RenderSettings& settings = s_renderer->Settings();
+    settings.fogEnabled = true;
+    settings.fogColor = {0, 1, 0, 1};
+    settings.fogStart = start;
+    settings.fogEnd = end;
   }
 
   Bitmap Draw() {
@@ -235,11 +245,7 @@ TEST_F(RenderSceneTest, FogFadesDistantSurfacesToTheFogColour) {
   auto& far = MakeMesh("Far", "Cube", {30, 0, 200}, {1, 0, 0, 1}, Vec3(60.0f));
   near.GetMaterial().SetUnlit(true);
   far.GetMaterial().SetUnlit(true);
-  engine::RenderSettings& settings = s_renderer->Settings();
-  settings.fogEnabled = true;
-  settings.fogColor = {0, 1, 0, 1};
-  settings.fogStart = 10.0f;
-  settings.fogEnd = 100.0f;
+  UseGreenFog(10.0f, 100.0f);
   const Bitmap frame = Draw();
   engine::Camera* camera = engine::Camera::Main();
   ASSERT_NE(camera, nullptr);
@@ -247,6 +253,36 @@ TEST_F(RenderSceneTest, FogFadesDistantSurfacesToTheFogColour) {
   const Vec3 farPixel = camera->WorldToScreenPoint({30, 0, 170});
   EXPECT_TRUE(Near(Around(frame, int(nearPixel.x), int(nearPixel.y)), {1, 0, 0, 1})) << "near stays red";
   EXPECT_TRUE(Near(Around(frame, int(farPixel.x), int(farPixel.y)), {0, 1, 0, 1})) << "far turns to fog";
+}
+
+// A long bar across the view: its corners lie deep in the fog while its middle, in front of the
+// camera, is only part of the way in; blending the corners' fog would paint it all fog colour.
+TEST_F(RenderSceneTest, FogAcrossALongBarFollowsTheDistanceOfEachPixel) {
+  MakeCamera();
+  auto& bar = MakeMesh("Bar", "Cube", {0, -5, 40}, {1, 0, 0, 1}, Vec3(400, 0.5f, 20));
+  bar.GetMaterial().SetUnlit(true);
+  UseGreenFog(10.0f, 100.0f);
+  const Bitmap frame = Draw();
+  engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  const Vec3 top(0, -4.75f, 40);
+  const Vec3 pixel = camera->WorldToScreenPoint(top);
+  const float visible = (100.0f - glm::distance(top, Vec3(0, 0, -5))) / 90.0f;  // about 0.61
+  EXPECT_TRUE(Near(Around(frame, int(pixel.x), int(pixel.y), 1), {visible, 1.0f - visible, 0, 1}, 0.06f));
+}
+
+// The scene is left out under an opaque banner; a translucent one still shows it through.
+TEST_F(RenderSceneTest, BannersAlongTheEdgesCoverOrShowTheSceneAsTheirAlphaSays) {
+  MakeCamera();
+  MakeMesh("Wall", "Cube", {0, 0, 5}, {1, 0, 0, 1}, Vec3(40, 40, 1)).GetMaterial().SetUnlit(true);
+  s_renderer->AddOverlaySource([](engine::DrawList2D& list) {
+    list.AddQuad({0, kHeight - 60.0f, kWidth, 60}, {1, 1, 1, 1});
+    list.AddQuad({0, 0, kWidth, 60}, {1, 1, 1, 0.5f});
+  });
+  const Bitmap frame = Draw();
+  EXPECT_TRUE(Near(Around(frame, kWidth / 2, kHeight - 30), {1, 1, 1, 1})) << "under the opaque banner";
+  EXPECT_TRUE(Near(Around(frame, kWidth / 2, 30), {1, 0.5f, 0.5f, 1})) << "under the translucent bar";
+  EXPECT_TRUE(Near(Around(frame, kWidth / 2, kHeight / 2), {1, 0, 0, 1})) << "between them";
 }
 
 TEST_F(RenderSceneTest, BlobShadowsDarkenTheGroundUnderCasters) {

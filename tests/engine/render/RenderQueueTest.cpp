@@ -74,6 +74,21 @@ TEST_F(RenderQueueTest, TransparentRenderersSortBackToFront) {
   EXPECT_EQ(queue.transparent, (std::vector<MeshRenderer*>{&tieA, &tieB, &near, &middle, &far}));
 }
 
+TEST_F(RenderQueueTest, OpaqueRenderersSortNearestFirstWithLargeGroundLast) {
+  MeshRenderer& ground = AddCube("Ground", {0, -1, 20});
+  ground.Owner().GetTransform().SetLocalScale({400, 1, 400});
+  MeshRenderer& far = AddCube("Far", {0, 0, 60});
+  MeshRenderer& near = AddCube("Near", {0, 0, 3});
+  MeshRenderer& tieA = AddCube("TieA", {0, 5, 0});
+  MeshRenderer& tieB = AddCube("TieB", {0, -5, 0});
+  RenderQueue queue = RenderQueue::Collect();
+  // The ground's centre is nearer than Far, but it spreads out behind everything on it.
+  queue.SortOpaque({0, 0, 0});
+  EXPECT_EQ(queue.opaque, (std::vector<MeshRenderer*>{&near, &tieA, &tieB, &far, &ground}));
+  queue.SortOpaque({0, 0, 70});
+  EXPECT_EQ(queue.opaque, (std::vector<MeshRenderer*>{&far, &near, &tieA, &tieB, &ground}));
+}
+
 TEST_F(RenderQueueTest, TheQueueChoosesTheSameCameraAsCameraMain) {
   auto* plain = Make("Plain").AddComponent<engine::Camera>();
   EXPECT_EQ(RenderQueue::Collect().camera, plain);
