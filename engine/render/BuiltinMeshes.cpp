@@ -104,31 +104,31 @@ std::shared_ptr<Mesh> MakeQuad() {
 
 // Latitude rings from the bottom pole to the top one; `halfGap` splits the two hemispheres
 // apart along y (0 for a sphere, the cylinder half-height for a capsule).
-std::shared_ptr<Mesh> MakeRoundShape(std::string name, float radius, float halfGap) {
-  constexpr int kSegments = 24;
-  constexpr int kHalfRings = 8;
+std::shared_ptr<Mesh> MakeRoundShape(std::string name, float radius, float halfGap, int segments) {
+  // Rings a little closer than the segments, so the outline seen from the side is as fine.
+  const int halfRings = (segments + 2) / 3;
   const float pi = glm::pi<float>();
   MeshBuilder builder;
   std::vector<std::vector<std::uint32_t>> rings;
   const int hemispheres = halfGap > 0.0f ? 2 : 1;
-  const int ringsPerPart = hemispheres == 2 ? kHalfRings : 2 * kHalfRings;
+  const int ringsPerPart = hemispheres == 2 ? halfRings : 2 * halfRings;
   for (int part = 0; part < hemispheres; ++part) {
     for (int k = 0; k <= ringsPerPart; ++k) {
-      const float polar = pi * (part * kHalfRings + k) / (2.0f * kHalfRings);  // 0 at the bottom pole
+      const float polar = pi * (part * halfRings + k) / (2.0f * halfRings);  // 0 at the bottom pole
       const float offset = hemispheres == 2 ? (part == 0 ? -halfGap : halfGap) : 0.0f;
       std::vector<std::uint32_t> ring;
-      for (int s = 0; s <= kSegments; ++s) {
-        const float azimuth = 2.0f * pi * s / kSegments;
+      for (int s = 0; s <= segments; ++s) {
+        const float azimuth = 2.0f * pi * s / segments;
         const Vec3 direction(std::sin(polar) * std::cos(azimuth), -std::cos(polar), std::sin(polar) * std::sin(azimuth));
         const float v = (direction.y * radius + offset + radius + halfGap) / (2.0f * (radius + halfGap));
         ring.push_back(builder.Add(direction * radius + Vec3(0, offset, 0), direction,
-                                   {static_cast<float>(s) / kSegments, v}));
+                                   {static_cast<float>(s) / segments, v}));
       }
       rings.push_back(std::move(ring));
     }
   }
   for (std::size_t r = 0; r + 1 < rings.size(); ++r) {
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
       const std::uint32_t a = rings[r][s], b = rings[r + 1][s], c = rings[r + 1][s + 1], d = rings[r][s + 1];
       Vec3 centroid = builder.Centroid(a, b, c);
       centroid.y = centroid.y > halfGap ? centroid.y - halfGap : centroid.y < -halfGap ? centroid.y + halfGap : 0.0f;
@@ -138,20 +138,19 @@ std::shared_ptr<Mesh> MakeRoundShape(std::string name, float radius, float halfG
   return builder.Build(std::move(name));
 }
 
-std::shared_ptr<Mesh> MakeCylinder() {
-  constexpr int kSegments = 24;
+std::shared_ptr<Mesh> MakeCylinder(int segments) {
   constexpr float kRadius = 0.5f;
   const float pi = glm::pi<float>();
   MeshBuilder builder;
   std::vector<std::uint32_t> bottom, top;
-  for (int s = 0; s <= kSegments; ++s) {
-    const float azimuth = 2.0f * pi * s / kSegments;
+  for (int s = 0; s <= segments; ++s) {
+    const float azimuth = 2.0f * pi * s / segments;
     const Vec3 radial(std::cos(azimuth), 0.0f, std::sin(azimuth));
-    const float u = static_cast<float>(s) / kSegments;
+    const float u = static_cast<float>(s) / segments;
     bottom.push_back(builder.Add(radial * kRadius + Vec3(0, -1, 0), radial, {u, 0}));
     top.push_back(builder.Add(radial * kRadius + Vec3(0, 1, 0), radial, {u, 1}));
   }
-  for (int s = 0; s < kSegments; ++s) {
+  for (int s = 0; s < segments; ++s) {
     const Vec3 outward = builder.Centroid(bottom[s], top[s], top[s + 1]) * Vec3(1, 0, 1);
     builder.Quad(bottom[s], top[s], top[s + 1], bottom[s + 1], outward);
   }
@@ -159,12 +158,12 @@ std::shared_ptr<Mesh> MakeCylinder() {
     const Vec3 normal(0, side, 0);
     const std::uint32_t center = builder.Add(normal, normal, {0.5f, 0.5f});
     std::vector<std::uint32_t> rim;
-    for (int s = 0; s <= kSegments; ++s) {
-      const float azimuth = 2.0f * pi * s / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      const float azimuth = 2.0f * pi * s / segments;
       const Vec2 circle(std::cos(azimuth), std::sin(azimuth));
       rim.push_back(builder.Add({circle.x * kRadius, side, circle.y * kRadius}, normal, circle * 0.5f + 0.5f));
     }
-    for (int s = 0; s < kSegments; ++s) builder.Triangle(center, rim[s], rim[s + 1], normal);
+    for (int s = 0; s < segments; ++s) builder.Triangle(center, rim[s], rim[s + 1], normal);
   }
   return builder.Build("Cylinder");
 }
@@ -186,11 +185,27 @@ bool IsBuiltinMeshName(std::string_view name) {
 std::shared_ptr<Mesh> MakeBuiltinMesh(std::string_view name) {
   if (name == "Cube") return MakeCube();
   if (name == "Plane") return MakePlane();
-  if (name == "Sphere") return MakeRoundShape("Sphere", 0.5f, 0.0f);
-  if (name == "Cylinder") return MakeCylinder();
-  if (name == "Capsule") return MakeRoundShape("Capsule", 0.5f, 0.5f);
+  if (name == "Sphere" || name == "Cylinder" || name == "Capsule") return MakeRoundMesh(name, kRoundMeshSegments);
   if (name == "Quad") return MakeQuad();
   return nullptr;
+}
+
+std::shared_ptr<Mesh> MakeRoundMesh(std::string_view name, int segments) {
+  if (segments < 3) return nullptr;
+  if (name == "Sphere") return MakeRoundShape("Sphere", 0.5f, 0.0f, segments);
+  if (name == "Cylinder") return MakeCylinder(segments);
+  if (name == "Capsule") return MakeRoundShape("Capsule", 0.5f, 0.5f, segments);
+  return nullptr;
+}
+
+std::shared_ptr<const Mesh> SharedRoundMesh(std::string_view name, int segments) {
+  if (segments == kRoundMeshSegments) return BuiltinMesh(name);
+  static std::map<std::pair<std::string, int>, std::shared_ptr<const Mesh>, std::less<>> s_shared;
+  const auto key = std::make_pair(std::string(name), segments);
+  if (auto found = s_shared.find(key); found != s_shared.end()) return found->second;
+  std::shared_ptr<const Mesh> made = MakeRoundMesh(name, segments);
+  if (made) s_shared.emplace(key, made);
+  return made;
 }
 
 std::shared_ptr<const Mesh> BuiltinMesh(std::string_view name) {

@@ -23,4 +23,12 @@ std::shared_ptr<const Mesh> BuiltinMesh(std::string_view name);
 // A fresh, modifiable copy of a built-in shape, or null for an unknown name.
 std::shared_ptr<Mesh> MakeBuiltinMesh(std::string_view name);
 
+// The round shapes ("Sphere", "Capsule", "Cylinder") are built with this many segments around.
+inline constexpr int kRoundMeshSegments = 24;
+// A round shape built with `segments` around (at least 3), or null for another name.
+std::shared_ptr<Mesh> MakeRoundMesh(std::string_view name, int segments);
+// The shared instance of a round shape with `segments` around; at kRoundMeshSegments the same
+// instance BuiltinMesh gives. Main thread.
+std::shared_ptr<const Mesh> SharedRoundMesh(std::string_view name, int segments);
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RoundMeshDetail.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/TextureCache.h"
 
@@ -97,10 +98,11 @@ int MeshPass::Draw(const std::vector<MeshRenderer*>& renderers, bool transparent
 
 bool MeshPass::DrawOne(const MeshRenderer& renderer, const FrameView& frame, const SceneLighting& lighting,
                        GpuMeshCache& meshes, TextureCache& textures) {
-  const GpuMeshCache::GpuMesh* gpu = meshes.Get(renderer.GetMesh());
+  const Bounds worldBounds = renderer.WorldBounds();
+  const GpuMeshCache::GpuMesh* gpu = meshes.Get(round_mesh_detail::MeshToDraw(renderer.GetMesh(), worldBounds, frame));
   if (!gpu) return false;
   const Material& material = *renderer.SharedMaterial();
-  const FogDetail fog = FogDetailFor(renderer.WorldBounds(), frame.eye, lighting.fog);
+  const FogDetail fog = FogDetailFor(worldBounds, frame.eye, lighting.fog);
   const Variant& variant = m_variants[IndexOf(!material.MainTexture().empty(), fog)];
   if (&variant != m_current) {
     variant.program->Use();

@@ -160,13 +160,18 @@ struct BuiltinCase {
   const char* name;
   Vec3 size;
   std::size_t vertices;  // 0: not pinned
+  int segments = 0;      // a round shape's coarser build; 0: the built-in instance
 };
+
+std::shared_ptr<const engine::Mesh> MeshOf(const BuiltinCase& c) {
+  return c.segments ? engine::SharedRoundMesh(c.name, c.segments) : engine::BuiltinMesh(c.name);
+}
 
 class BuiltinMeshTest : public ::testing::TestWithParam<BuiltinCase> {};
 
 TEST_P(BuiltinMeshTest, ShapeSizeAndWindingAgreeWithNormals) {
   const BuiltinCase c = GetParam();
-  const auto mesh = engine::BuiltinMesh(c.name);
+  const auto mesh = MeshOf(c);
   ASSERT_NE(mesh, nullptr);
   EXPECT_TRUE(mesh->IsValid());
   EXPECT_FALSE(mesh->Triangles().empty());
@@ -194,14 +199,22 @@ TEST_P(BuiltinMeshTest, ShapeSizeAndWindingAgreeWithNormals) {
 INSTANTIATE_TEST_SUITE_P(Shapes, BuiltinMeshTest,
                          ::testing::Values(BuiltinCase{"Cube", {1, 1, 1}, 24}, BuiltinCase{"Plane", {10, 0, 10}, 121},
                                            BuiltinCase{"Sphere", {1, 1, 1}, 0}, BuiltinCase{"Cylinder", {1, 2, 1}, 0},
-                                           BuiltinCase{"Capsule", {1, 2, 1}, 0}, BuiltinCase{"Quad", {1, 1, 0}, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           BuiltinCase{"Capsule", {1, 2, 1}, 0}, BuiltinCase{"Quad", {1, 1, 0}, 4},
+                                           BuiltinCase{"Sphere", {1, 1, 1}, 0, 8}, BuiltinCase{"Sphere", {1, 1, 1}, 0, 12},
+                                           BuiltinCase{"Cylinder", {1, 2, 1}, 0, 8},
+                                           BuiltinCase{"Capsule", {1, 2, 1}, 0, 16}),
+                         [](const auto& info) {
+                           return std::string(info.param.name) +
+                                  (info.param.segments ? std::to_string(info.param.segments) : "");
+                         });
 
 TEST(BuiltinMeshTest, ClosedShapesFaceOutwardAndFlatOnesFaceTheirWay) {
   for (const char* name : {"Cube", "Sphere", "Cylinder", "Capsule"}) {
-    const auto mesh = engine::BuiltinMesh(name);
-    for (std::size_t i = 0; i < mesh->VertexCount(); ++i) {
-      EXPECT_GT(glm::dot(mesh->Normals()[i], mesh->Vertices()[i]), 0.0f) << name << " vertex " << i;
+    for (int segments : {0, 8, 12, 16}) {
+      const auto mesh = MeshOf({name, {}, 0, std::string_view(name) == "Cube" ? 0 : segments});
+      for (std::size_t i = 0; i < mesh->VertexCount(); ++i) {
+        EXPECT_GT(glm::dot(mesh->Normals()[i], mesh->Vertices()[i]), 0.0f) << name << segments << " vertex " << i;
+      }
     }
   }
   for (const Vec3& normal : engine::BuiltinMesh("Plane")->Normals()) EXPECT_EQ(normal, Vec3(0, 1, 0));
@@ -217,6 +230,10 @@ TEST(BuiltinMeshTest, SharedInstancesAndFreshCopies) {
   EXPECT_EQ(engine::BuiltinMesh("Cube")->VertexCount(), 24u);
   EXPECT_EQ(engine::BuiltinMesh("cube"), nullptr);
   EXPECT_EQ(engine::MakeBuiltinMesh("Teapot"), nullptr);
+  EXPECT_EQ(engine::SharedRoundMesh("Sphere", engine::kRoundMeshSegments), engine::BuiltinMesh("Sphere"));
+  EXPECT_EQ(engine::SharedRoundMesh("Sphere", 8), engine::SharedRoundMesh("Sphere", 8));
+  EXPECT_EQ(engine::SharedRoundMesh("Cube", 8), nullptr);
+  EXPECT_EQ(engine::MakeRoundMesh("Sphere", 2), nullptr);
   for (auto name : engine::BuiltinMeshNames()) EXPECT_TRUE(engine::IsBuiltinMeshName(name));
 }
 
