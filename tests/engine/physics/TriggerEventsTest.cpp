@@ -49,6 +49,29 @@ TEST_F(TriggerEventsTest, BoundingBoxesOverlappingWithoutContactAreNotATouch) {
   EXPECT_EQ(world.PairCount(), 0u);
 }
 
+TEST_F(TriggerEventsTest, RestingPairIsTestedAgainWhenEitherSideMovesOrChangesShape) {
+  // The probe sits beside the block's edge, within reach of it; lifted by 0.8 it is beside the
+  // corner, out of reach, though their bounding boxes still overlap. Nothing moves in between.
+  engine::SceneObject& block = Make("Block", Vec3(0, 0, 0));
+  engine::BoxCollider& box = AddBox(block);
+  engine::SceneObject& probe = Make("Probe", Vec3(0.8f, 0.8f, 0));
+  AddSphere(probe, 0.45f, true);
+  Record(probe);
+  Step(2);
+  probe.GetTransform().Translate(Vec3(0, 0, 0.8f));
+  Step(2);
+  block.GetTransform().Translate(Vec3(0, 0, 0.8f));
+  Step(2);
+  box.SetSize(Vec3(0.5f));
+  Step(2);
+  box.SetSize(Vec3(1.0f));
+  Step();
+  EXPECT_THAT(TakeLog(), ElementsAre("1:Probe.TriggerEnter(Block)", "2:Probe.TriggerStay(Block)",
+                                     "3:Probe.TriggerExit(Block)", "5:Probe.TriggerEnter(Block)",
+                                     "6:Probe.TriggerStay(Block)", "7:Probe.TriggerExit(Block)",
+                                     "9:Probe.TriggerEnter(Block)"));
+}
+
 // Every mix of trigger with static, code-moved, kinematic and dynamic colliders pairs.
 struct TriggerMix {
   const char* name;
