@@ -26,6 +26,10 @@ enum HookBits : std::uint32_t {
   kHookTriggers = 1u << 3,    // any of OnTriggerEnter/Stay/Exit
   kHookCollisions = 1u << 4,  // any of OnCollisionEnter/Stay/Exit
   kHookMaskKnown = 1u << 5,   // the mask was taken from the type; without it, assume every hook
+  // The stay hooks alone: a pair at rest is notified on every step, mostly to components that
+  // only care about its beginning and end.
+  kHookTriggerStay = 1u << 6,
+  kHookCollisionStay = 1u << 7,
 };
 
 // Base of everything attached to a scene object. The runtime calls the hooks below; the frame
@@ -121,12 +125,14 @@ constexpr std::uint32_t HookMaskOf() {
                 !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>) {
     mask |= kHookTriggers;
   }
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>) mask |= kHookTriggerStay;
   using CollisionHook = void (Component::*)(const Collision&);
   if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
                 !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
                 !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>) {
     mask |= kHookCollisions;
   }
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook>) mask |= kHookCollisionStay;
   return mask | kHookMaskKnown;
 }
 

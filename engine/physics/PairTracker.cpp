@@ -277,13 +277,14 @@ void PairTracker::CallReceivers(Hook&& hook) {
 }
 
 void PairTracker::DeliverPair(Pair& pair, Phase phase) {
+  const bool stay = phase == Phase::Stay;
   for (int s = 0; s < 2; ++s) {
     if (pair.ended) return;  // a hook took one of the colliders out of the world
     const Side& self = s == 0 ? pair.a : pair.b;
     const Side& other = s == 0 ? pair.b : pair.a;
     Collider& otherCollider = *other.collider;
     if (pair.trigger) {
-      if (!GatherReceivers(self.collider->Owner(), kHookTriggers)) continue;
+      if (!GatherReceivers(self.collider->Owner(), stay ? kHookTriggerStay : kHookTriggers)) continue;
       CallReceivers([&](Component& receiver) {
         if (phase == Phase::Enter) {
           receiver.OnTriggerEnter(otherCollider);
@@ -293,7 +294,7 @@ void PairTracker::DeliverPair(Pair& pair, Phase phase) {
       });
       continue;
     }
-    if (!GatherReceivers(self.collider->Owner(), kHookCollisions)) continue;
+    if (!GatherReceivers(self.collider->Owner(), stay ? kHookCollisionStay : kHookCollisions)) continue;
     Collision collision;
     collision.collider = &otherCollider;
     collision.object = &otherCollider.Owner();

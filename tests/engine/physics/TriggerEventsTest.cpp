@@ -264,30 +264,41 @@ TEST_F(TriggerEventsTest, EachStepNotifiesOnceHoweverOftenItIsDispatched) {
   EXPECT_THAT(TakeLog(), ElementsAre("0:Gate.TriggerEnter(Unit)", "0:Gate.TriggerStay(Unit)"));
 }
 
-// Receives trigger notifications only through a hook its base class overrides.
+// Receive trigger notifications only through a hook their base class overrides.
 class GateBase : public engine::Component {
  public:
   void OnTriggerEnter(engine::Collider& other) override { entered.push_back(other.Owner().Name()); }
   std::vector<std::string> entered;
 };
 class Gate : public GateBase {};
+class LingerBase : public engine::Component {
+ public:
+  void OnTriggerStay(engine::Collider& other) override { stayed.push_back(other.Owner().Name()); }
+  std::vector<std::string> stayed;
+};
+class Linger : public LingerBase {};
 class Plain : public engine::Component {};
 
 TEST_F(TriggerEventsTest, HooksReachInheritedOverridesAndComponentsMadeWithoutTheirType) {
-  // Components that override no trigger hook are passed over; one that inherits an override,
-  // or whose hooks are unknown (made outside AddComponent), must still be told.
+  // Components that override no trigger hook are passed over, and those that override no stay
+  // hook are passed over for stays; one that inherits an override, or whose hooks are unknown
+  // (made outside AddComponent), must still be told.
   engine::SceneObject& gate = Make("Gate", Vec3(0));
   AddBox(gate, Vec3(2.0f), true);
   gate.AddComponent<Plain>();
   auto* inherited = gate.AddComponent<Gate>();
+  auto* lingering = gate.AddComponent<Linger>();
   auto* unknown = static_cast<ContactRecorder*>(gate.AttachComponent(std::make_unique<ContactRecorder>(log, step, "Bare")));
   ASSERT_FALSE(inherited->HookMask() & engine::kHookCollisions);
   ASSERT_TRUE(inherited->HookMask() & engine::kHookTriggers);
+  ASSERT_FALSE(inherited->HookMask() & engine::kHookTriggerStay);
+  ASSERT_TRUE(lingering->HookMask() & engine::kHookTriggerStay);
   ASSERT_FALSE(unknown->HookMask() & engine::kHookMaskKnown);
   AddBox(Make("Unit", Vec3(0)), Vec3(0.5f));
-  Step();
+  Step(3);
   EXPECT_THAT(inherited->entered, ElementsAre("Unit"));
-  EXPECT_THAT(TakeLog(), ElementsAre("1:Bare.TriggerEnter(Unit)"));
+  EXPECT_THAT(lingering->stayed, ElementsAre("Unit", "Unit"));
+  EXPECT_THAT(TakeLog(), ElementsAre("1:Bare.TriggerEnter(Unit)", "2:Bare.TriggerStay(Unit)", "3:Bare.TriggerStay(Unit)"));
 }
 
 TEST_F(TriggerEventsTest, WorldsWithAndWithoutBodiesStepTriggersAndBodiesAlike) {
