@@ -85,8 +85,10 @@ class Component : public Object {
   void SetOwner(SceneObject* owner) { m_owner = owner; }
   void SetHookMask(std::uint32_t mask) { m_hookMask = mask; }
   std::uint32_t HookMask() const { return m_hookMask; }
+  // The hooks the component may override: its type's, or every hook when that is unknown.
+  std::uint32_t HooksItMayHandle() const { return (m_hookMask & kHookMaskKnown) ? m_hookMask : ~0u; }
   // Whether the component may override one of the hooks in `bits` (kHookTriggers...).
-  bool MayHandle(std::uint32_t bits) const { return !(m_hookMask & kHookMaskKnown) || (m_hookMask & bits); }
+  bool MayHandle(std::uint32_t bits) const { return (HooksItMayHandle() & bits) != 0; }
   bool HasAwoken() const { return m_awoken; }
   bool HasStarted() const { return m_started; }
   bool IsReceivingHooks() const { return m_receivingHooks; }

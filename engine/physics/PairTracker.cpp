@@ -263,6 +263,7 @@ void PairTracker::Dispatch() {
 
 bool PairTracker::GatherReceivers(SceneObject& object, std::uint32_t bits) {
   m_receivers.clear();
+  if (!(object.HooksOfComponents() & bits)) return false;
   for (const auto& component : object.Components()) {
     if (component->MayHandle(bits)) m_receivers.emplace_back(component.get(), component->GetLiveId());
   }

@@ -301,6 +301,24 @@ TEST_F(TriggerEventsTest, HooksReachInheritedOverridesAndComponentsMadeWithoutTh
   EXPECT_THAT(TakeLog(), ElementsAre("1:Bare.TriggerEnter(Unit)", "2:Bare.TriggerStay(Unit)", "3:Bare.TriggerStay(Unit)"));
 }
 
+TEST_F(TriggerEventsTest, ReceiversComingAndGoingOnAnObjectAreToldOrPassedOver) {
+  // The object's receivers change between steps: each step tells exactly those present.
+  engine::SceneObject& gate = Make("Gate", Vec3(0));
+  AddBox(gate, Vec3(2.0f), true);
+  auto* lingering = gate.AddComponent<Linger>();
+  ContactRecorder& recorder = Record(gate);
+  AddBox(Make("Unit", Vec3(0)), Vec3(0.5f));
+  Step(2);
+  engine::Destroy(*lingering);
+  Step();
+  engine::Destroy(recorder);
+  Step();
+  auto* late = gate.AddComponent<Linger>();
+  Step();
+  EXPECT_THAT(TakeLog(), ElementsAre("1:Gate.TriggerEnter(Unit)", "2:Gate.TriggerStay(Unit)", "3:Gate.TriggerStay(Unit)"));
+  EXPECT_THAT(late->stayed, ElementsAre("Unit"));
+}
+
 TEST_F(TriggerEventsTest, WorldsWithAndWithoutBodiesStepTriggersAndBodiesAlike) {
   // Without rigid bodies a step runs only the collision pass; bodies joining and leaving
   // switch the dynamics on and off again.
