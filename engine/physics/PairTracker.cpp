@@ -155,6 +155,7 @@ void PairTracker::EndUntouchedPairs() {
 }
 
 void PairTracker::Compact() {
+  if (m_endedPairs == 0) return;  // the usual step: every pair goes on
   // Each key names one pair, so the index is mended in place: ended pairs' keys go, moved pairs'
   // keys take their new place (no rebuild of the map, which would allocate every node again).
   std::size_t kept = 0;
@@ -172,11 +173,13 @@ void PairTracker::Compact() {
     ++kept;
   }
   m_pairs.erase(m_pairs.begin() + static_cast<std::ptrdiff_t>(kept), m_pairs.end());
+  m_endedPairs = 0;
 }
 
 void PairTracker::End(Pair& pair, std::uint64_t goneSerial) {
   if (pair.ended) return;
   pair.ended = true;
+  ++m_endedPairs;
   for (const Side* side : {&pair.a, &pair.b}) {
     ColliderBinding* binding = side->collider->Binding();
     if (binding && binding->serial == side->serial && binding->pairCount > 0) --binding->pairCount;
