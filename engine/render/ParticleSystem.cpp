@@ -195,6 +195,10 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() { StopOne(true); }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+  // A stopped system with nothing alive has nothing that a frame could change.
+  if (!m_playing && !m_emitting && m_particles.empty()) return;
+  Simulate(Time::DeltaTime());
+}
 
 }  // namespace engine
