@@ -52,7 +52,8 @@ std::vector<Friend*> LiveMembers(const Player& player) {
   return members;
 }
 
-SquadView ViewOf(const Player& player) {
+// The squad as the steering plan sees it; `members` are the leader's live members.
+SquadView ViewOf(const Player& player, const std::vector<Friend*>& members) {
   SquadView view;
   const engine::Vec3 leader = player.Owner().GetTransform().Position();
   view.leaderX = leader.x;
@@ -60,7 +61,6 @@ SquadView ViewOf(const Player& player) {
   view.shooting = player.GetState() == Player::State::ShootingRun;
   view.leftLimit = SerializeGameDef::LeftSlideLimit();
   view.rightLimit = SerializeGameDef::RightSlideLimit();
-  const std::vector<Friend*> members = LiveMembers(player);
   if (view.shooting) {
     // The merged row stands across the leader at x = 1, -1, -3, ...: aim its middle.
     view.aimOffset = 2.0f - static_cast<float>(members.size());
@@ -169,7 +169,10 @@ void AutoPlayer::StepStarting(Player& player) {
 void AutoPlayer::StepSteering(Player& player) {
   const Player::State state = player.GetState();
   if (state == Player::State::GameOver) return EndStage(player, StageStats::Current().goalReached);
-  m_trace.Step(player, SecondsInStage(), static_cast<int>(LiveMembers(player).size()), ViewOf(player).frontZ);
+  // Nothing below moves the squad before the steering reads it, so one look serves both.
+  const std::vector<Friend*> members = LiveMembers(player);
+  const SquadView view = ViewOf(player, members);
+  m_trace.Step(player, SecondsInStage(), static_cast<int>(members.size()), view.frontZ);
   if (SecondsInStage() > kStageTimeLimit) {
     const engine::Vec3 at = WorldPosition(player);
     engine::Log::Warning("[AutoPlay] stage not finished after {0} s; giving up with the squad at x {1}, z {2} in state {3}",
@@ -180,7 +183,6 @@ void AutoPlayer::StepSteering(Player& player) {
     return;
   }
   if (state != Player::State::Run && state != Player::State::ShootingRun) return;
-  const SquadView view = ViewOf(player);
   const float dx = FingerPixelsTowards(view.leaderX, ChooseTargetX(view, m_stage.Things()));
   const float width = m_finger.ScreenSize().x;
   if (!m_finger.IsDown()) {

@@ -36,6 +36,7 @@ void StageScan::Collect() {
 
 std::vector<StageThing> StageScan::Things() const {
   std::vector<StageThing> things;
+  things.reserve(m_members.size() + m_levelGates.size() + m_rateGates.size() + m_blocks.size());
   for (const auto& member : m_members) {
     if (member.component && member.component->GetState() == Friend::State::Idle) things.push_back(member.thing);
   }

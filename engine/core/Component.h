@@ -26,6 +26,10 @@ enum HookBits : std::uint32_t {
   kHookTriggers = 1u << 3,    // any of OnTriggerEnter/Stay/Exit
   kHookCollisions = 1u << 4,  // any of OnCollisionEnter/Stay/Exit
   kHookMaskKnown = 1u << 5,   // the mask was taken from the type; without it, assume every hook
+  // The stay hooks alone: a pair at rest is notified on every step, mostly to components that
+  // only care about its beginning and end.
+  kHookTriggerStay = 1u << 6,
+  kHookCollisionStay = 1u << 7,
 };
 
 // Base of everything attached to a scene object. The runtime calls the hooks below; the frame
@@ -81,8 +85,10 @@ class Component : public Object {
   void SetOwner(SceneObject* owner) { m_owner = owner; }
   void SetHookMask(std::uint32_t mask) { m_hookMask = mask; }
   std::uint32_t HookMask() const { return m_hookMask; }
+  // The hooks the component may override: its type's, or every hook when that is unknown.
+  std::uint32_t HooksItMayHandle() const { return (m_hookMask & kHookMaskKnown) ? m_hookMask : ~0u; }
   // Whether the component may override one of the hooks in `bits` (kHookTriggers...).
-  bool MayHandle(std::uint32_t bits) const { return !(m_hookMask & kHookMaskKnown) || (m_hookMask & bits); }
+  bool MayHandle(std::uint32_t bits) const { return (HooksItMayHandle() & bits) != 0; }
   bool HasAwoken() const { return m_awoken; }
   bool HasStarted() const { return m_started; }
   bool IsReceivingHooks() const { return m_receivingHooks; }
@@ -121,12 +127,14 @@ constexpr std::uint32_t HookMaskOf() {
                 !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>) {
     mask |= kHookTriggers;
   }
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>) mask |= kHookTriggerStay;
   using CollisionHook = void (Component::*)(const Collision&);
   if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
                 !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
                 !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>) {
     mask |= kHookCollisions;
   }
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook>) mask |= kHookCollisionStay;
   return mask | kHookMaskKnown;
 }
 

@@ -97,6 +97,7 @@ std::string SceneObject::Path() const {
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->SetOwner(this);
+  m_componentHooks |= raw->HooksItMayHandle();
   m_components.push_back(std::move(component));
   Runtime::Current().GetLifecycle().OnComponentAttached(*raw);
   return raw;
@@ -108,6 +109,8 @@ void SceneObject::DetachComponent(Component& component, std::vector<std::unique_
   if (it == m_components.end()) return;
   graveyard.push_back(std::move(*it));
   m_components.erase(it);
+  m_componentHooks = 0;
+  for (const auto& remaining : m_components) m_componentHooks |= remaining->HooksItMayHandle();
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,9 @@ class SceneObject : public Object {
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+  // The hooks any of its components may override (HookBits), so that a notification can pass
+  // over an object with no component to tell without visiting each.
+  std::uint32_t HooksOfComponents() const { return m_componentHooks; }
 
   // Internal: used by the runtime and the scene loader.
   SceneObject(std::string name, Scene* scene);
@@ -96,6 +100,7 @@ class SceneObject : public Object {
   std::size_t m_rootSlot = 0;
   Transform m_transform{*this};
   std::vector<std::unique_ptr<Component>> m_components;
+  std::uint32_t m_componentHooks = 0;  // kept up to date as components come and go
   std::vector<std::unique_ptr<SceneObject>> m_children;
 };
 

@@ -155,6 +155,7 @@ void PairTracker::EndUntouchedPairs() {
 }
 
 void PairTracker::Compact() {
+  if (m_endedPairs == 0) return;  // the usual step: every pair goes on
   // Each key names one pair, so the index is mended in place: ended pairs' keys go, moved pairs'
   // keys take their new place (no rebuild of the map, which would allocate every node again).
   std::size_t kept = 0;
@@ -172,11 +173,13 @@ void PairTracker::Compact() {
     ++kept;
   }
   m_pairs.erase(m_pairs.begin() + static_cast<std::ptrdiff_t>(kept), m_pairs.end());
+  m_endedPairs = 0;
 }
 
 void PairTracker::End(Pair& pair, std::uint64_t goneSerial) {
   if (pair.ended) return;
   pair.ended = true;
+  ++m_endedPairs;
   for (const Side* side : {&pair.a, &pair.b}) {
     ColliderBinding* binding = side->collider->Binding();
     if (binding && binding->serial == side->serial && binding->pairCount > 0) --binding->pairCount;
@@ -263,6 +266,7 @@ void PairTracker::Dispatch() {
 
 bool PairTracker::GatherReceivers(SceneObject& object, std::uint32_t bits) {
   m_receivers.clear();
+  if (!(object.HooksOfComponents() & bits)) return false;
   for (const auto& component : object.Components()) {
     if (component->MayHandle(bits)) m_receivers.emplace_back(component.get(), component->GetLiveId());
   }
@@ -277,13 +281,14 @@ void PairTracker::CallReceivers(Hook&& hook) {
 }
 
 void PairTracker::DeliverPair(Pair& pair, Phase phase) {
+  const bool stay = phase == Phase::Stay;
   for (int s = 0; s < 2; ++s) {
     if (pair.ended) return;  // a hook took one of the colliders out of the world
     const Side& self = s == 0 ? pair.a : pair.b;
     const Side& other = s == 0 ? pair.b : pair.a;
     Collider& otherCollider = *other.collider;
     if (pair.trigger) {
-      if (!GatherReceivers(self.collider->Owner(), kHookTriggers)) continue;
+      if (!GatherReceivers(self.collider->Owner(), stay ? kHookTriggerStay : kHookTriggers)) continue;
       CallReceivers([&](Component& receiver) {
         if (phase == Phase::Enter) {
           receiver.OnTriggerEnter(otherCollider);
@@ -293,7 +298,7 @@ void PairTracker::DeliverPair(Pair& pair, Phase phase) {
       });
       continue;
     }
-    if (!GatherReceivers(self.collider->Owner(), kHookCollisions)) continue;
+    if (!GatherReceivers(self.collider->Owner(), stay ? kHookCollisionStay : kHookCollisions)) continue;
     Collision collision;
     collision.collider = &otherCollider;
     collision.object = &otherCollider.Owner();

@@ -112,6 +112,7 @@ class PairTracker {
   void CallReceivers(Hook&& hook);
 
   std::vector<Pair> m_pairs;  // creation order
+  std::size_t m_endedPairs = 0;  // ended pairs still in m_pairs, waiting for Compact
   std::unordered_map<Key, std::size_t, KeyHash> m_index;
   std::vector<Exit> m_exits;     // queued for the next dispatch
   std::vector<Exit> m_inFlight;  // being delivered now

@@ -5,6 +5,7 @@
 
 #include "engine/physics/ColliderBinding.h"
 #include "engine/physics/CollisionFilter.h"
+#include "engine/physics/OverlapMemo.h"
 #include "engine/physics/ShapeOverlap.h"
 
 namespace engine {
@@ -37,11 +38,18 @@ void PhysicsDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
   const btCollisionObject* objectB = nullptr;
   ColliderBinding* a = LoneCollider(pair.m_pProxy0, objectA);
   ColliderBinding* b = LoneCollider(pair.m_pProxy1, objectB);
-  if (a && b && (IsTriggerProxy(pair.m_pProxy0) || IsTriggerProxy(pair.m_pProxy1))) {
-    const Overlap overlap = TestOverlap(a->shape.geometry, objectA->getWorldTransform(), b->shape.geometry,
-                                        objectB->getWorldTransform(), self.m_contactOffset);
+  if (a && b && (IsTriggerProxy(pair.m_pProxy0) || IsTriggerProxy(pair.m_pProxy1)) &&
+      HasOverlapTest(a->shape.geometry, b->shape.geometry)) {
+    const btTransform& frameA = objectA->getWorldTransform();
+    const btTransform& frameB = objectB->getWorldTransform();
+    OverlapMemo& memo = OverlapMemo::Of(pair, dispatcher);
+    Overlap overlap = Overlap::Unknown;
+    if (!memo.Recall(frameA, frameB, overlap)) {
+      overlap = TestOverlap(a->shape.geometry, frameA, b->shape.geometry, frameB, self.m_contactOffset);
+      memo.Remember(frameA, frameB, overlap);
+    }
     if (overlap == Overlap::Touching) self.m_triggerTouches.emplace_back(a, b);
-    if (overlap != Overlap::Unknown) return;
+    return;
   }
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }

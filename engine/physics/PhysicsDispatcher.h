@@ -3,9 +3,9 @@
 // Bullet's collision dispatcher with a shortcut for trigger pairs. Internal to engine/physics.
 //
 // Pairs where a trigger meets a box, sphere or capsule collider are settled by ShapeOverlap's
-// closed-form tests and noted here, with no Bullet collision algorithm or manifold at all; every
-// other pair goes through Bullet as usual and is read from its contact manifolds. Nothing here
-// calls game code.
+// closed-form tests and noted here, with no manifold and no Bullet collision algorithm (the pair
+// keeps only its last answer, see OverlapMemo); every other pair goes through Bullet as usual
+// and is read from its contact manifolds. Nothing here calls game code.
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
 #include <utility>

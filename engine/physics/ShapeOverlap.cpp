@@ -166,7 +166,11 @@ bool BoxesTouch(const ShapeGeometry& a, const btTransform& frameA, const ShapeGe
 
 Overlap From(bool touching) { return touching ? Overlap::Touching : Overlap::Apart; }
 
+bool IsPrimitive(Kind kind) { return kind == Kind::Box || kind == Kind::Sphere || kind == Kind::Capsule; }
+
 }  // namespace
+
+bool HasOverlapTest(const ShapeGeometry& a, const ShapeGeometry& b) { return IsPrimitive(a.kind) && IsPrimitive(b.kind); }
 
 Overlap TestOverlap(const ShapeGeometry& a, const btTransform& frameA, const ShapeGeometry& b,
                     const btTransform& frameB, btScalar slack) {

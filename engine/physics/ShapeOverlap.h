@@ -14,6 +14,9 @@ namespace engine {
 
 enum class Overlap { Apart, Touching, Unknown };
 
+// Whether the tests below settle a pair of these shapes: boxes, spheres and capsules.
+bool HasOverlapTest(const ShapeGeometry& a, const ShapeGeometry& b);
+
 // Whether two shapes, placed by their collider frames, are within `slack` of each other.
 // Unknown when either shape has no closed-form test here (hulls, meshes).
 Overlap TestOverlap(const ShapeGeometry& a, const btTransform& frameA, const ShapeGeometry& b,

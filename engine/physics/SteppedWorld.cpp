@@ -116,4 +116,22 @@ void SteppedWorld::saveKinematicState(btScalar timeStep) {
   }
 }
 
+bool SteppedWorld::AnyBodyUsesContinuousCollision() const {
+  if (!getDispatchInfo().m_useContinuous) return false;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) return true;
+  }
+  return false;
+}
+
+void SteppedWorld::createPredictiveContacts(btScalar timeStep) {
+  if (AnyBodyUsesContinuousCollision()) {
+    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    return;
+  }
+  // What Bullet's pass does to a body whose motion needs no sweep.
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
+}
+
 }  // namespace engine

@@ -30,9 +30,14 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
 
   void updateAabbs() override;
   void saveKinematicState(btScalar timeStep) override;
+  // Bullet predicts every body's motion each step to find those fast enough for continuous
+  // collision detection. That needs a motion threshold, which no body has unless one is set (the
+  // default is 0, and the engine sets none), so without one only the pass's bookkeeping is left.
+  void createPredictiveContacts(btScalar timeStep) override;
 
  private:
   bool HasDynamics() const;
+  bool AnyBodyUsesContinuousCollision() const;
 
   // Every rigid body, kinematic ones included: Bullet leaves those out of its list of non-static
   // bodies, as a mass of 0 marks them static too.

@@ -125,6 +125,12 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::Simulate(float seconds) {
   if (!(seconds > 0.0f) || !std::isfinite(seconds)) return;
+  // Most systems in a stage sit idle between their bursts: with nothing alive and nothing to
+  // emit there is nothing to age or move, and the placement need not be read.
+  if (m_particles.empty() && !m_emitting) {
+    m_playing = false;
+    return;
+  }
   Age(seconds);
   EmitOverTime(seconds);
   if (m_playing && !m_emitting && m_particles.empty()) m_playing = false;
@@ -135,6 +141,7 @@ void ParticleSystem::Age(float seconds) {
     particle.age += seconds;
     return particle.age >= particle.lifetime - kAgeTolerance;
   });
+  if (m_particles.empty()) return;
   Vec3 pull = gravity;
   if (simulationSpace == SimulationSpace::Local) pull = glm::inverse(GetTransform().Rotation()) * pull;
   for (Particle& particle : m_particles) {
@@ -188,6 +195,10 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() { StopOne(true); }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+  // A stopped system with nothing alive has nothing that a frame could change.
+  if (!m_playing && !m_emitting && m_particles.empty()) return;
+  Simulate(Time::DeltaTime());
+}
 
 }  // namespace engine

@@ -49,6 +49,29 @@ TEST_F(TriggerEventsTest, BoundingBoxesOverlappingWithoutContactAreNotATouch) {
   EXPECT_EQ(world.PairCount(), 0u);
 }
 
+TEST_F(TriggerEventsTest, RestingPairIsTestedAgainWhenEitherSideMovesOrChangesShape) {
+  // The probe sits beside the block's edge, within reach of it; lifted by 0.8 it is beside the
+  // corner, out of reach, though their bounding boxes still overlap. Nothing moves in between.
+  engine::SceneObject& block = Make("Block", Vec3(0, 0, 0));
+  engine::BoxCollider& box = AddBox(block);
+  engine::SceneObject& probe = Make("Probe", Vec3(0.8f, 0.8f, 0));
+  AddSphere(probe, 0.45f, true);
+  Record(probe);
+  Step(2);
+  probe.GetTransform().Translate(Vec3(0, 0, 0.8f));
+  Step(2);
+  block.GetTransform().Translate(Vec3(0, 0, 0.8f));
+  Step(2);
+  box.SetSize(Vec3(0.5f));
+  Step(2);
+  box.SetSize(Vec3(1.0f));
+  Step();
+  EXPECT_THAT(TakeLog(), ElementsAre("1:Probe.TriggerEnter(Block)", "2:Probe.TriggerStay(Block)",
+                                     "3:Probe.TriggerExit(Block)", "5:Probe.TriggerEnter(Block)",
+                                     "6:Probe.TriggerStay(Block)", "7:Probe.TriggerExit(Block)",
+                                     "9:Probe.TriggerEnter(Block)"));
+}
+
 // Every mix of trigger with static, code-moved, kinematic and dynamic colliders pairs.
 struct TriggerMix {
   const char* name;
@@ -241,30 +264,59 @@ TEST_F(TriggerEventsTest, EachStepNotifiesOnceHoweverOftenItIsDispatched) {
   EXPECT_THAT(TakeLog(), ElementsAre("0:Gate.TriggerEnter(Unit)", "0:Gate.TriggerStay(Unit)"));
 }
 
-// Receives trigger notifications only through a hook its base class overrides.
+// Receive trigger notifications only through a hook their base class overrides.
 class GateBase : public engine::Component {
  public:
   void OnTriggerEnter(engine::Collider& other) override { entered.push_back(other.Owner().Name()); }
   std::vector<std::string> entered;
 };
 class Gate : public GateBase {};
+class LingerBase : public engine::Component {
+ public:
+  void OnTriggerStay(engine::Collider& other) override { stayed.push_back(other.Owner().Name()); }
+  std::vector<std::string> stayed;
+};
+class Linger : public LingerBase {};
 class Plain : public engine::Component {};
 
 TEST_F(TriggerEventsTest, HooksReachInheritedOverridesAndComponentsMadeWithoutTheirType) {
-  // Components that override no trigger hook are passed over; one that inherits an override,
-  // or whose hooks are unknown (made outside AddComponent), must still be told.
+  // Components that override no trigger hook are passed over, and those that override no stay
+  // hook are passed over for stays; one that inherits an override, or whose hooks are unknown
+  // (made outside AddComponent), must still be told.
   engine::SceneObject& gate = Make("Gate", Vec3(0));
   AddBox(gate, Vec3(2.0f), true);
   gate.AddComponent<Plain>();
   auto* inherited = gate.AddComponent<Gate>();
+  auto* lingering = gate.AddComponent<Linger>();
   auto* unknown = static_cast<ContactRecorder*>(gate.AttachComponent(std::make_unique<ContactRecorder>(log, step, "Bare")));
   ASSERT_FALSE(inherited->HookMask() & engine::kHookCollisions);
   ASSERT_TRUE(inherited->HookMask() & engine::kHookTriggers);
+  ASSERT_FALSE(inherited->HookMask() & engine::kHookTriggerStay);
+  ASSERT_TRUE(lingering->HookMask() & engine::kHookTriggerStay);
   ASSERT_FALSE(unknown->HookMask() & engine::kHookMaskKnown);
   AddBox(Make("Unit", Vec3(0)), Vec3(0.5f));
-  Step();
+  Step(3);
   EXPECT_THAT(inherited->entered, ElementsAre("Unit"));
-  EXPECT_THAT(TakeLog(), ElementsAre("1:Bare.TriggerEnter(Unit)"));
+  EXPECT_THAT(lingering->stayed, ElementsAre("Unit", "Unit"));
+  EXPECT_THAT(TakeLog(), ElementsAre("1:Bare.TriggerEnter(Unit)", "2:Bare.TriggerStay(Unit)", "3:Bare.TriggerStay(Unit)"));
+}
+
+TEST_F(TriggerEventsTest, ReceiversComingAndGoingOnAnObjectAreToldOrPassedOver) {
+  // The object's receivers change between steps: each step tells exactly those present.
+  engine::SceneObject& gate = Make("Gate", Vec3(0));
+  AddBox(gate, Vec3(2.0f), true);
+  auto* lingering = gate.AddComponent<Linger>();
+  ContactRecorder& recorder = Record(gate);
+  AddBox(Make("Unit", Vec3(0)), Vec3(0.5f));
+  Step(2);
+  engine::Destroy(*lingering);
+  Step();
+  engine::Destroy(recorder);
+  Step();
+  auto* late = gate.AddComponent<Linger>();
+  Step();
+  EXPECT_THAT(TakeLog(), ElementsAre("1:Gate.TriggerEnter(Unit)", "2:Gate.TriggerStay(Unit)", "3:Gate.TriggerStay(Unit)"));
+  EXPECT_THAT(late->stayed, ElementsAre("Unit"));
 }
 
 TEST_F(TriggerEventsTest, WorldsWithAndWithoutBodiesStepTriggersAndBodiesAlike) {

@@ -66,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A looping burst comes back at the start of each cycle.
         CountCase{"LoopingBurst", 5, 0, 0.5f, 1.0f, true, 5, {5, 0, 0, 5, 5, 0, 0, 5}, true},
         // Emission stops with the cycle; the particles already out live on.
-        CountCase{"RateThenStop", 0, 4, 10.0f, 1.0f, false, 0, {1, 2, 3, 4, 4, 4}, true}),
+        CountCase{"RateThenStop", 0, 4, 10.0f, 1.0f, false, 0, {1, 2, 3, 4, 4, 4}, true},
+        // With nothing alive a cycle still runs its course: a looping one goes on playing, a
+        // single one stops playing when it ends.
+        CountCase{"EmptyLoop", 0, 0, 1.0f, 0.5f, true, 0, {0, 0, 0, 0}, true},
+        CountCase{"EmptyCycle", 0, 0, 1.0f, 0.5f, false, 0, {0, 0, 0}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParticleSystemTest, EmissionStopsWithTheCycleOfANonLoopingSystem) {
