@@ -2,6 +2,10 @@
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionConfiguration.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <LinearMath/btAlignedAllocator.h>
+#include <LinearMath/btPoolAllocator.h>
 
 #include <cstring>
 #include <new>
@@ -15,13 +19,25 @@ bool SamePose(const btTransform& a, const btTransform& b) {
          std::memcmp(&a.getOrigin(), &b.getOrigin(), sizeof(btScalar) * 3) == 0;
 }
 
+// Memory for a memo that Bullet's dispatcher can free like its own algorithms. Its pool hands
+// out blocks of one size whatever size is asked for, and sizes them for Bullet's own algorithms,
+// which with 32-bit pointers (the browser build) are smaller than a memo: a memo that does not
+// fit a block gets memory of its own, which the dispatcher's free recognises as not the pool's.
+void* AllocateMemo(btCollisionDispatcher& dispatcher) {
+  constexpr int kSize = static_cast<int>(sizeof(OverlapMemo));
+  btCollisionConfiguration* configuration = dispatcher.getCollisionConfiguration();
+  const btPoolAllocator* pool = configuration ? configuration->getCollisionAlgorithmPool() : nullptr;
+  if (pool && pool->getElementSize() >= kSize) return dispatcher.allocateCollisionAlgorithm(kSize);
+  return btAlignedAlloc(sizeof(OverlapMemo), 16);
+}
+
 }  // namespace
 
 OverlapMemo::OverlapMemo(btDispatcher& dispatcher) { m_dispatcher = &dispatcher; }
 
-OverlapMemo& OverlapMemo::Of(btBroadphasePair& pair, btDispatcher& dispatcher) {
+OverlapMemo& OverlapMemo::Of(btBroadphasePair& pair, btCollisionDispatcher& dispatcher) {
   if (!pair.m_algorithm) {
-    void* memory = dispatcher.allocateCollisionAlgorithm(sizeof(OverlapMemo));
+    void* memory = AllocateMemo(dispatcher);
     pair.m_algorithm = new (memory) OverlapMemo(dispatcher);
   }
   return *static_cast<OverlapMemo*>(pair.m_algorithm);

@@ -16,6 +16,7 @@
 #include "engine/physics/ShapeOverlap.h"
 
 struct btBroadphasePair;
+class btCollisionDispatcher;
 
 namespace engine {
 
@@ -23,7 +24,7 @@ class OverlapMemo final : public btCollisionAlgorithm {
  public:
   // The pair's memo, made empty on its first visit. Call only for pairs that the closed-form
   // tests settle: for any other pair Bullet keeps its own algorithm there.
-  static OverlapMemo& Of(btBroadphasePair& pair, btDispatcher& dispatcher);
+  static OverlapMemo& Of(btBroadphasePair& pair, btCollisionDispatcher& dispatcher);
 
   // The remembered answer when both poses are the ones it was found for.
   bool Recall(const btTransform& frameA, const btTransform& frameB, Overlap& answer) const;
