@@ -107,6 +107,7 @@ class SceneObject : public Object {
 }  // namespace engine
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 
 namespace engine {
 
@@ -115,18 +116,6 @@ template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
   return static_cast<T*>(AttachComponent(MakeComponent<T>(std::forward<Args>(args)...)));
 }
-
-namespace detail {
-// `component` as a T, or nullptr: dynamic_cast, with a shortcut for a component of exactly type
-// T (the usual lookup), recognised by its type's name string, of which a program has one copy.
-template <class T>
-T* ComponentAs(Component* component) {
-  if constexpr (requires(Component* c) { static_cast<T*>(c); }) {
-    if (typeid(*component).name() == typeid(T).name()) return static_cast<T*>(component);
-  }
-  return dynamic_cast<T*>(component);
-}
-}  // namespace detail
 
 template <class T>
 T* SceneObject::GetComponent() const {

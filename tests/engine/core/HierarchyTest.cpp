@@ -155,13 +155,21 @@ TEST_F(HierarchyTest, ComponentLookupsByExactBaseAndSideTypeGiveTheSameObject) {
   auto& object = Make("Box");
   auto* loud = object.AddComponent<LoudSpeaker>();
   auto* plain = object.AddComponent<Speaker>();
-  EXPECT_EQ(object.GetComponent<LoudSpeaker>(), loud);
-  EXPECT_EQ(object.GetComponent<Speaker>(), static_cast<Speaker*>(loud));  // the first, through its base
-  EXPECT_EQ(object.GetComponent<Listener>(), static_cast<Listener*>(loud));
-  EXPECT_THAT(object.GetComponents<Speaker>(), ::testing::ElementsAre(loud, plain));
-  EXPECT_THAT(object.GetComponents<Listener>(),
-              ::testing::ElementsAre(static_cast<Listener*>(loud), static_cast<Listener*>(plain)));
-  EXPECT_EQ(object.GetComponent<testsupport::Probe>(), nullptr);
+  auto& other = Make("Other");
+  auto* otherPlain = other.AddComponent<Speaker>();
+  // Casts are remembered per type after the first: the second round must give the same.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(object.GetComponent<LoudSpeaker>(), loud);
+    EXPECT_EQ(object.GetComponent<Speaker>(), static_cast<Speaker*>(loud));  // the first, through its base
+    EXPECT_EQ(object.GetComponent<Listener>(), static_cast<Listener*>(loud));
+    EXPECT_THAT(object.GetComponents<Speaker>(), ::testing::ElementsAre(loud, plain));
+    EXPECT_THAT(object.GetComponents<Listener>(),
+                ::testing::ElementsAre(static_cast<Listener*>(loud), static_cast<Listener*>(plain)));
+    EXPECT_EQ(object.GetComponent<testsupport::Probe>(), nullptr);
+    EXPECT_EQ(other.GetComponent<LoudSpeaker>(), nullptr) << "a base is not its derived type";
+    EXPECT_EQ(other.GetComponent<Listener>(), static_cast<Listener*>(otherPlain));
+  }
 }
 
 }  // namespace
