@@ -145,6 +145,7 @@ class PhysicsWorld : public PhysicsSystem {
   std::vector<std::unique_ptr<ColliderBinding>> m_colliders;
   std::vector<BodyBinding*> m_bodiesToRefresh;  // compounds changed during a sync
   std::vector<ColliderBinding*> m_movedColliders;  // since the last sync, each once
+  std::vector<ColliderBinding*> m_collidersSyncing;  // the moved ones being synced
   std::uint64_t m_steps = 0;
   int m_restingLeavesAtRebuild = 0;
   Vec3 m_gravity{0.0f, -9.81f, 0.0f};

@@ -51,7 +51,8 @@ void PhysicsWorld::SyncBodies() {
 void PhysicsWorld::SyncColliders() {
   // Only the colliders whose transform changed, in the world's own order (as a walk over every
   // collider would take them), so Bullet sees the same sequence of updates.
-  std::vector<ColliderBinding*> moved;
+  // The spare buffer keeps its capacity, so moves queue without allocating from step to step.
+  std::vector<ColliderBinding*>& moved = m_collidersSyncing;
   moved.swap(m_movedColliders);
   std::sort(moved.begin(), moved.end(),
             [](const ColliderBinding* a, const ColliderBinding* b) { return a->index < b->index; });
@@ -59,6 +60,7 @@ void PhysicsWorld::SyncColliders() {
     binding->moved = false;
     SyncMovedCollider(*binding);
   }
+  moved.clear();
   for (BodyBinding* body : m_bodiesToRefresh) RefreshMassProperties(*body);
   m_bodiesToRefresh.clear();
 }
