@@ -91,6 +91,14 @@ class Listener {
     if (m_entries.empty()) {
       return;
     }
+    if (m_entries.size() == 1) {
+      // The usual case (a frame pump's one listener): kept alive without a snapshot to allocate.
+      const std::shared_ptr<Entry> only = m_entries.front();
+      if (!only->removed) {
+        only->callback(args...);
+      }
+      return;
+    }
     // The snapshot keeps each callable alive even if it removes itself or destroys the listener.
     std::vector<std::shared_ptr<Entry>> snapshot = m_entries;
     for (const std::shared_ptr<Entry>& entry : snapshot) {
