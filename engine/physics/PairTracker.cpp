@@ -287,8 +287,12 @@ void PairTracker::DeliverPair(Pair& pair, Phase phase) {
     const Side& self = s == 0 ? pair.a : pair.b;
     const Side& other = s == 0 ? pair.b : pair.a;
     Collider& otherCollider = *other.collider;
+    SceneObject& owner = self.collider->Owner();
+    const std::uint32_t bits = pair.trigger ? (stay ? kHookTriggerStay : kHookTriggers)
+                                            : (stay ? kHookCollisionStay : kHookCollisions);
+    // Most pairs of a step are staying ones whose objects have no stay hook: passed over here.
+    if (!(owner.HooksOfComponents() & bits) || !GatherReceivers(owner, bits)) continue;
     if (pair.trigger) {
-      if (!GatherReceivers(self.collider->Owner(), stay ? kHookTriggerStay : kHookTriggers)) continue;
       CallReceivers([&](Component& receiver) {
         if (phase == Phase::Enter) {
           receiver.OnTriggerEnter(otherCollider);
@@ -298,7 +302,6 @@ void PairTracker::DeliverPair(Pair& pair, Phase phase) {
       });
       continue;
     }
-    if (!GatherReceivers(self.collider->Owner(), stay ? kHookCollisionStay : kHookCollisions)) continue;
     Collision collision;
     collision.collider = &otherCollider;
     collision.object = &otherCollider.Owner();
