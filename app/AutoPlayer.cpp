@@ -43,13 +43,13 @@ engine::Vec3 WorldPosition(const engine::Component& component) {
   return component.Owner().GetTransform().Position();
 }
 
-std::vector<Friend*> LiveMembers(const Player& player) {
-  std::vector<Friend*> members;
+// The leader's live members, into `members` (a buffer kept from frame to frame).
+void CollectLiveMembers(const Player& player, std::vector<Friend*>& members) {
+  members.clear();
   for (const auto& entry : player.FriendList()) {
     if (!entry) continue;
     if (Friend* member = entry->GetComponent<Friend>()) members.push_back(member);
   }
-  return members;
 }
 
 // The squad as the steering plan sees it; `members` are the leader's live members.
@@ -170,7 +170,8 @@ void AutoPlayer::StepSteering(Player& player) {
   const Player::State state = player.GetState();
   if (state == Player::State::GameOver) return EndStage(player, StageStats::Current().goalReached);
   // Nothing below moves the squad before the steering reads it, so one look serves both.
-  const std::vector<Friend*> members = LiveMembers(player);
+  CollectLiveMembers(player, m_members);
+  const std::vector<Friend*>& members = m_members;
   const SquadView view = ViewOf(player, members);
   m_trace.Step(player, SecondsInStage(), static_cast<int>(members.size()), view.frontZ);
   if (SecondsInStage() > kStageTimeLimit) {
@@ -183,7 +184,7 @@ void AutoPlayer::StepSteering(Player& player) {
     return;
   }
   if (state != Player::State::Run && state != Player::State::ShootingRun) return;
-  const float dx = FingerPixelsTowards(view.leaderX, ChooseTargetX(view, m_stage.Things()));
+  const float dx = FingerPixelsTowards(view.leaderX, ChooseTargetX(view, m_stage.Things(m_things)));
   const float width = m_finger.ScreenSize().x;
   if (!m_finger.IsDown()) {
     m_finger.Press({width * 0.5f, m_finger.ScreenSize().y * 0.65f});
@@ -206,7 +207,8 @@ void AutoPlayer::EndStage(Player& player, bool goalReached, std::optional<StageR
   result.simulatedSeconds = SecondsInStage();
   result.membersCollected = stats.membersCollected;
   result.merges = stats.merges;
-  for (Friend* member : LiveMembers(player)) result.finalLevels.push_back(member->Level());
+  CollectLiveMembers(player, m_members);
+  for (Friend* member : m_members) result.finalLevels.push_back(member->Level());
   result.totalPower = player.TotalPower();
   result.blocksBroken = stats.blocksBroken;
   result.blocksTotal = m_blocksAtStart;

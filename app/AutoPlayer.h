@@ -12,6 +12,7 @@
 #include "app/StageResult.h"
 #include "engine/core/Ref.h"
 
+class Friend;
 class Player;
 
 namespace engine {
@@ -66,6 +67,9 @@ class AutoPlayer {
   double m_stageStartTime = 0.0;
   std::uint64_t m_phaseFrame = 0;   // frames spent in the current phase
   StageScan m_stage;
+  // Buffers of the steering's per-frame look at the squad and the stage.
+  std::vector<Friend*> m_members;
+  std::vector<StageThing> m_things;
   StageTrace m_trace;
   int m_blocksAtStart = 0;
   std::vector<StageResult> m_results;

@@ -34,8 +34,8 @@ void StageScan::Collect() {
   FindAll<Enemy>(m_blocks, StageThing::Kind::Block, false);
 }
 
-std::vector<StageThing> StageScan::Things() const {
-  std::vector<StageThing> things;
+const std::vector<StageThing>& StageScan::Things(std::vector<StageThing>& things) const {
+  things.clear();
   things.reserve(m_members.size() + m_levelGates.size() + m_rateGates.size() + m_blocks.size());
   for (const auto& member : m_members) {
     if (member.component && member.component->GetState() == Friend::State::Idle) things.push_back(member.thing);

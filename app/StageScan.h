@@ -19,8 +19,9 @@ class StageScan {
  public:
   // Finds the idle members, gates and blocks of the loaded stage.
   void Collect();
-  // The watched objects that still exist, as the steering plan sees them.
-  std::vector<StageThing> Things() const;
+  // The watched objects that still exist, as the steering plan sees them, into `things` (a
+  // buffer the caller keeps from frame to frame); returns it.
+  const std::vector<StageThing>& Things(std::vector<StageThing>& things) const;
   // Blocks found by Collect.
   int BlockCount() const { return static_cast<int>(m_blocks.size()); }
 
