@@ -48,13 +48,17 @@ void TaskScheduler::ResumeWaiting() {
   // Waits begun during the pass land in the emptied m_queue, so they are not tested again now.
   m_passing.swap(m_queue);
   m_passKept = 0;
+  // m_passing is neither grown nor purged during the pass (new waits go to m_queue, purges wait
+  // for the pass to end), so an entry is read in place and moved only when an earlier one left.
   for (m_passNext = 0; m_passNext < m_passing.size();) {
-    const WaitEntry entry = m_passing[m_passNext++];
+    const std::size_t at = m_passNext++;
+    const WaitEntry& entry = m_passing[at];
     if (entry.task->stopped) continue;
     const bool met = TestEntry(entry);
     if (entry.task->stopped) continue;  // the condition stopped it, or it threw
     if (!met) {
-      m_passing[m_passKept++] = entry;
+      if (m_passKept != at) m_passing[m_passKept] = entry;
+      ++m_passKept;
       continue;
     }
     Run(entry.task);
