@@ -290,8 +290,9 @@ void PairTracker::DeliverPair(Pair& pair, Phase phase) {
     SceneObject& owner = self.collider->Owner();
     const std::uint32_t bits = pair.trigger ? (stay ? kHookTriggerStay : kHookTriggers)
                                             : (stay ? kHookCollisionStay : kHookCollisions);
-    // Most pairs of a step are staying ones whose objects have no stay hook: passed over here.
-    if (!(owner.HooksOfComponents() & bits) || !GatherReceivers(owner, bits)) continue;
+    // Most pairs of a step are staying ones whose objects have no stay hook: GatherReceivers
+    // passes over those at once.
+    if (!GatherReceivers(owner, bits)) continue;
     if (pair.trigger) {
       CallReceivers([&](Component& receiver) {
         if (phase == Phase::Enter) {
